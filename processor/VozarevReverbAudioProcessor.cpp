@@ -1,0 +1,153 @@
+#include "VozarevReverbAudioProcessor.h"
+
+#include <cmath>
+
+VozarevReverbAudioProcessor::VozarevReverbAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+    loadControlsIntoReverbParameters();
+    reverb.setParameters (reverbParameters);
+}
+
+VozarevReverbAudioProcessor::~VozarevReverbAudioProcessor() = default;
+
+const juce::String VozarevReverbAudioProcessor::getName() const
+{
+    return JucePlugin_Name;
+}
+
+void VozarevReverbAudioProcessor::prepareToPlay (double sampleRate, int)
+{
+    // A host that reports no usable rate keeps the reverb at its previous one.
+    if (sampleRate > 0.0 && std::isfinite (sampleRate))
+        reverb.setSampleRate (sampleRate);
+}
+
+void VozarevReverbAudioProcessor::releaseResources()
+{
+}
+
+void VozarevReverbAudioProcessor::loadControlsIntoReverbParameters() noexcept
+{
+    reverbParameters.roomSize = roomSize.load();
+    reverbParameters.damping = damping.load();
+    reverbParameters.wetLevel = wetLevel.load();
+    reverbParameters.dryLevel = dryLevel.load();
+    reverbParameters.width = width.load();
+    reverbParameters.freezeMode = freezeMode.load();
+}
+
+void VozarevReverbAudioProcessor::updateReverbParameters() noexcept
+{
+    // != treats NaN as changed and -0.0 as equal to +0.0, which is what we want.
+    const bool changed = roomSize.load() != reverbParameters.roomSize
+                      || damping.load() != reverbParameters.damping
+                      || wetLevel.load() != reverbParameters.wetLevel
+                      || dryLevel.load() != reverbParameters.dryLevel
+                      || width.load() != reverbParameters.width
+                      || freezeMode.load() != reverbParameters.freezeMode;
+
+    if (! changed)
+        return;
+
+    loadControlsIntoReverbParameters();
+    reverb.setParameters (reverbParameters);
+}
+
+void VozarevReverbAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    updateReverbParameters();
+
+    juce::ScopedNoDenormals noDenormals;
+
+    const auto numSamples = buffer.getNumSamples();
+    const auto numChannels = buffer.getNumChannels();
+    const auto firstExtraOutput = getTotalNumInputChannels();
+    const auto endOfOutputs = juce::jmin (getTotalNumOutputChannels(), numChannels);
+
+    for (auto channel = firstExtraOutput; channel < endOfOutputs; ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    if (! enabled.load())
+        return;
+
+    if (numChannels >= 2)
+        reverb.processStereo (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
+    else if (numChannels == 1)
+        reverb.processMono (buffer.getWritePointer (0), numSamples);
+}
+
+double VozarevReverbAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool VozarevReverbAudioProcessor::acceptsMidi() const { return false; }
+bool VozarevReverbAudioProcessor::producesMidi() const { return false; }
+bool VozarevReverbAudioProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* VozarevReverbAudioProcessor::createEditor()
+{
+    return nullptr;
+}
+
+bool VozarevReverbAudioProcessor::hasEditor() const
+{
+    return false;
+}
+
+int VozarevReverbAudioProcessor::getNumPrograms() { return 1; }
+int VozarevReverbAudioProcessor::getCurrentProgram() { return 0; }
+void VozarevReverbAudioProcessor::setCurrentProgram (int) {}
+const juce::String VozarevReverbAudioProcessor::getProgramName (int) { return {}; }
+void VozarevReverbAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+void VozarevReverbAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const juce::ScopedLock lock (stateLock);
+
+    juce::MemoryOutputStream stream (destData, true);
+    stream.writeFloat (roomSize.load());
+    stream.writeFloat (width.load());
+    stream.writeFloat (damping.load());
+    stream.writeFloat (wetLevel.load());
+    stream.writeFloat (dryLevel.load());
+    stream.writeFloat (enabled.load() ? 1.0f : 0.0f);
+}
+
+void VozarevReverbAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const juce::ScopedLock lock (stateLock);
+
+    // A negative size (a truncated host chunk) restores as if nothing was given.
+    const auto size = data != nullptr ? static_cast<size_t> (juce::jmax (0, sizeInBytes)) : size_t {};
+    juce::MemoryInputStream stream (data, size, false);
+
+    roomSize.exchange (stream.readFloat());
+    width.exchange (stream.readFloat());
+    damping.exchange (stream.readFloat());
+    wetLevel.exchange (stream.readFloat());
+    dryLevel.exchange (stream.readFloat());
+    enabled.exchange (stream.readFloat() != 0.0f);
+
+    // The callback lock keeps this hand-over out of any block in progress.
+    const juce::ScopedLock noBlockInProgress (getCallbackLock());
+    loadControlsIntoReverbParameters();
+    reverb.setParameters (reverbParameters);
+}
+
+bool VozarevReverbAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto mainOutput = layouts.outputBuses.isEmpty() ? juce::AudioChannelSet::disabled()
+                                                          : layouts.outputBuses.getReference (0);
+
+    if (mainOutput != juce::AudioChannelSet::mono() && mainOutput != juce::AudioChannelSet::stereo())
+        return false;
+
+    const auto mainInput = layouts.inputBuses.isEmpty() ? juce::AudioChannelSet::disabled()
+                                                        : layouts.inputBuses.getReference (0);
+    return mainInput == mainOutput;
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new VozarevReverbAudioProcessor();
+}

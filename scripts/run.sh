@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The main job: installs what is missing, builds the plug-in, installs it to
+# ~/.vst3 and runs it in the host stand-in over the built-in test signal.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+scripts/build.sh build
+
+bundle="build/VozarevReverb_artefacts/Release/VST3/Vozarev Reverb.vst3"
+mkdir -p "$HOME/.vst3" out
+rm -rf "$HOME/.vst3/Vozarev Reverb.vst3"
+cp -R "$bundle" "$HOME/.vst3/"
+installed="$HOME/.vst3/Vozarev Reverb.vst3"
+echo "Installed: $installed"
+
+host=build/tools/vozarev-host
+"$host" info "$installed"
+"$host" render "$installed" out/wet.wav
+echo "Wrote out/wet.wav"
