@@ -6,4 +6,6 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh build
 
-ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+# GUI tests need a display: the whole suite runs under its own Xvfb.
+xvfb-run -a -s "-screen 0 1920x1080x24" \
+    ctest --test-dir build --output-on-failure --parallel "$(nproc)"
