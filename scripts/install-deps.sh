@@ -11,7 +11,30 @@ packages=(
     # tests and benchmarks
     libgtest-dev libbenchmark-dev xvfb xauth x11-apps imagemagick
     fonts-dejavu-core fonts-liberation
+    # Windows module: cross toolchain, Wine to test it, sources of libpng/libjpeg
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
+    wine wine64 dpkg-dev
 )
+
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+
+# Debian ships no mingw libpng/libjpeg; scripts/build-windows-deps.sh builds them
+# from Debian's source packages, which need a deb-src entry.
+deb_src_list=/etc/apt/sources.list.d/vozarev-deb-src.sources
+needs_update=false
+if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ \
+   && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+    printf '%s\n' \
+        'Types: deb-src' \
+        'URIs: http://deb.debian.org/debian' \
+        'Suites: bookworm bookworm-updates' \
+        'Components: main' \
+        'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' \
+        | "${sudo_cmd[@]}" tee "$deb_src_list" >/dev/null
+    needs_update=true
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -19,11 +42,11 @@ for package in "${packages[@]}"; do
     [ "$status" = installed ] || missing+=("$package")
 done
 
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+    [ "$needs_update" = false ] || "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
+    exit 0
+fi
 
 echo "Installing: ${missing[*]}"
-sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -q
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
+"${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
