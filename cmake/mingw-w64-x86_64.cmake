@@ -20,3 +20,6 @@ list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VOZAREV_MINGW_DEPS)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -static")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -static")
+
+# Test programs built here run under Wine (scripts/test-windows.sh makes its prefix).
+set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh")

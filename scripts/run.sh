@@ -18,3 +18,7 @@ host=build/tools/vozarev-host
 "$host" info "$installed"
 "$host" render "$installed" out/wet.wav
 echo "Wrote out/wet.wav"
+
+# The Windows module (64-bit, cross-built with mingw-w64).
+scripts/build-windows.sh build-win
+echo "Windows bundle: build-win/VozarevReverb_artefacts/Release/VST3/Vozarev Reverb.vst3"
