@@ -44,9 +44,11 @@ done
 
 if [ ${#missing[@]} -eq 0 ]; then
     [ "$needs_update" = false ] || "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
-    exit 0
+else
+    echo "Installing: ${missing[*]}"
+    "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
+    "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-echo "Installing: ${missing[*]}"
-"${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
-"${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
+# libpng and libjpeg for the Windows module, from Debian's sources (cached).
+"$(dirname "$0")/build-windows-deps.sh" >/dev/null
