@@ -150,13 +150,20 @@ TEST (ModuleFile, MalformedImagesAreRejected)
     const std::vector<std::uint8_t> module { std::istreambuf_iterator<char> (file), {} };
     ASSERT_GT (module.size(), 4096u);
 
-    auto withPeOffset = [&module] (std::uint8_t value) { auto copy = module; copy[0x3c] = value; copy[0x3d] = 0xff; return copy; };
+    auto withPeHeaderAt = [&module] (std::uint32_t offset)
+    {
+        auto copy = module;
+        for (std::size_t i = 0; i < 4; ++i)
+            copy.at (0x3c + i) = static_cast<std::uint8_t> (offset >> (8 * i));
+        return copy;
+    };
     const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> cases {
         { "empty", {} },
         { "MZ signature only", { 'M', 'Z' } },
         { "headers cut short", { module.begin(), module.begin() + 300 } },
         { "sections cut off", { module.begin(), module.begin() + 4096 } },
-        { "PE header offset past the end", withPeOffset (0xff) },
+        { "PE header offset past the end", withPeHeaderAt (0x7fffffffu) },
+        { "PE header offset where there is none", withPeHeaderAt (0x40) },
     };
     for (const auto& [name, bytes] : cases)
     {
