@@ -238,7 +238,7 @@ juce::String HostCommandLine::applyOption (const juce::String& name, const juce:
         if (! point.has_value())
             return invalid() + " (X,Y)";
 
-        clicks.push_back (*point);
+        pointerActions.push_back ({ *point, *point });
         return {};
     }
 
@@ -250,7 +250,7 @@ juce::String HostCommandLine::applyOption (const juce::String& name, const juce:
         if (! value.contains (":") || ! from.has_value() || ! to.has_value())
             return invalid() + " (X1,Y1:X2,Y2)";
 
-        drags.emplace_back (*from, *to);
+        pointerActions.push_back ({ *from, *to });
         return {};
     }
 

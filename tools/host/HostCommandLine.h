@@ -32,8 +32,12 @@ public:
 
     // editor
     std::optional<juce::Point<int>> editorSize;
-    std::vector<juce::Point<int>> clicks;
-    std::vector<juce::Line<int>> drags;
+    // Clicks and drags in the order given; a click starts and ends in one place.
+    struct PointerAction
+    {
+        juce::Point<int> from, to;
+    };
+    std::vector<PointerAction> pointerActions;
     juce::String snapshotFile;
     juce::String savedStateFile;
 

@@ -1,5 +1,6 @@
 #include "HostCommands.h"
 
+#include "EditorSession.h"
 #include "HostReport.h"
 #include "PluginHost.h"
 #include "StateRecord.h"
@@ -142,10 +143,46 @@ int HostCommands::editor (const HostCommandLine& commandLine)
     if (host == nullptr)
         return failure;
 
-    if (! host->getInstance().hasEditor())
-        return fail ("the plug-in has no editor");
+    juce::String error;
+    auto session = EditorSession::open (*host, commandLine.editorSize, error);
 
-    return fail ("opening the editor is not supported yet");
+    if (session == nullptr)
+        return fail (error);
+
+    const auto bounds = session->getEditorScreenBounds();
+    out << "Editor: " << bounds.getWidth() << " x " << bounds.getHeight() << "\n";
+
+    for (const auto& action : commandLine.pointerActions)
+        session->drag (action.from, action.to);
+
+    if (commandLine.snapshotFile.isNotEmpty())
+    {
+        const auto image = session->snapshot();
+        const auto file = fileFromArgument (commandLine.snapshotFile);
+
+        if (! writePng (image, file))
+            return fail ("cannot write the snapshot " + file.getFullPathName());
+
+        out << "Wrote the snapshot to " << file.getFullPathName() << "\n";
+    }
+
+    session.reset();
+
+    if (commandLine.savedStateFile.isNotEmpty() && ! writeState (*host, fileFromArgument (commandLine.savedStateFile)))
+        return failure;
+
+    return success;
+}
+
+bool HostCommands::writePng (const juce::Image& image, const juce::File& file)
+{
+    if (! image.isValid())
+        return false;
+
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat png;
+    return stream.openedOk() && png.writeImageToStream (image, stream);
 }
 
 std::unique_ptr<PluginHost> HostCommands::loadPlugin (const HostCommandLine& commandLine)

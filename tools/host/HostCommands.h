@@ -2,6 +2,8 @@
 
 #include "HostCommandLine.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <iosfwd>
 #include <memory>
 
@@ -37,6 +39,7 @@ private:
     std::unique_ptr<PluginHost> loadPlugin (const HostCommandLine&);
     bool applySettings (PluginHost&, const HostCommandLine&);
     bool writeState (PluginHost&, const juce::File&);
+    static bool writePng (const juce::Image&, const juce::File&);
 
     int fail (const juce::String& message);
 
