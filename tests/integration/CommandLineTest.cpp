@@ -1,4 +1,6 @@
+#include "HostProgram.h"
 #include "IntegrationSetup.h"
+#include "ScratchFolder.h"
 #include "StateRecord.h"
 #include "TestSignal.h"
 #include "WavFile.h"
@@ -11,48 +13,18 @@
 
 namespace
 {
-    struct ProgramRun
-    {
-        int exitCode = -1;
-        juce::String output;
-    };
-
-    ProgramRun runHost (const juce::StringArray& arguments)
-    {
-        juce::StringArray commandLine { IntegrationSetup::hostProgramPath() };
-        commandLine.addArray (arguments);
-
-        juce::ChildProcess process;
-        ProgramRun run;
-
-        if (! process.start (commandLine, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        {
-            run.output = "cannot start " + commandLine.joinIntoString (" ");
-            return run;
-        }
-
-        run.output = process.readAllProcessOutput();
-        process.waitForProcessToFinish (60000);
-        run.exitCode = static_cast<int> (process.getExitCode());
-        return run;
-    }
-
     class CommandLine : public testing::Test
     {
     protected:
-        juce::TemporaryFile folderName;
-        juce::File folder = folderName.getFile();
+        ScratchFolder scratch;
 
-        void SetUp() override { ASSERT_TRUE (folder.createDirectory()); }
-        void TearDown() override { folder.deleteRecursively(); }
-
-        juce::String pathOf (const char* name) const { return folder.getChildFile (name).getFullPathName(); }
+        juce::String pathOf (const char* name) const { return scratch.pathOf (name); }
     };
 }
 
 TEST_F (CommandLine, InfoPrintsWhatAHostSees)
 {
-    const auto run = runHost ({ "info", IntegrationSetup::bundlePath() });
+    const auto run = HostProgram::run ({ "info", IntegrationSetup::bundlePath() });
     ASSERT_EQ (run.exitCode, 0) << run.output;
 
     for (const auto* line : { "Name: Vozarev Reverb", "Vendor: Zedezo Audio", "Category: Fx|Reverb", "Version: 1.0.1",
@@ -63,7 +35,7 @@ TEST_F (CommandLine, InfoPrintsWhatAHostSees)
 
 TEST_F (CommandLine, RenderWritesTheReverberatedTestSignal)
 {
-    const auto run = runHost ({ "render", IntegrationSetup::bundlePath(), pathOf ("wet.wav") });
+    const auto run = HostProgram::run ({ "render", IntegrationSetup::bundlePath(), pathOf ("wet.wav") });
     ASSERT_EQ (run.exitCode, 0) << run.output;
 
     juce::String error;
@@ -89,7 +61,7 @@ TEST_F (CommandLine, RenderWritesTheReverberatedTestSignal)
 // the test signal comes out exactly as it went in.
 TEST_F (CommandLine, SavedStateGovernsTheNextRender)
 {
-    const auto save = runHost ({ "save-state", IntegrationSetup::bundlePath(), pathOf ("off.state"), "--room", "0.25", "--off" });
+    const auto save = HostProgram::run ({ "save-state", IntegrationSetup::bundlePath(), pathOf ("off.state"), "--room", "0.25", "--off" });
     ASSERT_EQ (save.exitCode, 0) << save.output;
 
     juce::MemoryBlock state;
@@ -100,7 +72,7 @@ TEST_F (CommandLine, SavedStateGovernsTheNextRender)
     EXPECT_EQ (record.roomSize, 0.25f);
     EXPECT_FALSE (record.enabled);
 
-    const auto run = runHost ({ "render", IntegrationSetup::bundlePath(), pathOf ("dry.wav"), "--state", pathOf ("off.state"),
+    const auto run = HostProgram::run ({ "render", IntegrationSetup::bundlePath(), pathOf ("dry.wav"), "--state", pathOf ("off.state"),
                                 "--block", "100" });
     ASSERT_EQ (run.exitCode, 0) << run.output;
 
@@ -124,7 +96,7 @@ TEST_F (CommandLine, RenderOfAnInputFileAddsTheTail)
     juce::String error;
     ASSERT_TRUE (WavFile::write (pathOf ("click.wav"), click, 44100.0, error)) << error;
 
-    const auto run = runHost ({ "render", IntegrationSetup::bundlePath(), pathOf ("click.wav"), pathOf ("out.wav"), "--tail", "0.5" });
+    const auto run = HostProgram::run ({ "render", IntegrationSetup::bundlePath(), pathOf ("click.wav"), pathOf ("out.wav"), "--tail", "0.5" });
     ASSERT_EQ (run.exitCode, 0) << run.output;
 
     const auto out = WavFile::read (pathOf ("out.wav"), error);
@@ -159,7 +131,7 @@ TEST_F (CommandLine, BadArgumentsAndUnreadableFilesFailCleanly)
         { { "render", bundle, pathOf ("o.wav"), "--room", "nan" }, 2, "--room" },
         { { "info", bundle, "--mono" }, 2, "unknown option --mono" },
         { { "info", "/no/such/plugin.vst3" }, 1, "no such plug-in bundle" },
-        { { "info", folder.getFullPathName() }, 1, "no VST3 plug-in found" },
+        { { "info", scratch.getFolder().getFullPathName() }, 1, "no VST3 plug-in found" },
         { { "info", bundle, "--state", pathOf ("missing.state") }, 1, "cannot read the state file" },
         { { "render", bundle, pathOf ("missing.wav"), pathOf ("o.wav") }, 1, "cannot read" },
         { { "render", bundle, pathOf ("not-audio.wav"), pathOf ("o.wav") }, 1, "not a usable WAV file" },
@@ -169,7 +141,7 @@ TEST_F (CommandLine, BadArgumentsAndUnreadableFilesFailCleanly)
 
     for (const auto& c : cases)
     {
-        const auto run = runHost (c.arguments);
+        const auto run = HostProgram::run (c.arguments);
         const auto label = c.arguments.joinIntoString (" ");
         EXPECT_EQ (run.exitCode, c.exitCode) << label << "\n" << run.output;
         EXPECT_TRUE (run.output.contains (c.message)) << label << "\n" << run.output;
