@@ -7,7 +7,7 @@ std::unique_ptr<PluginHost> PluginHost::load (const juce::String& bundlePath, ju
 {
     const auto modulePath = modulePathFor (bundlePath);
 
-    if (! juce::File::isAbsolutePath (modulePath) || ! juce::File (modulePath).exists())
+    if (! juce::File (modulePath).exists())
     {
         error = "no such plug-in bundle: " + bundlePath;
         return nullptr;
@@ -50,9 +50,7 @@ PluginHost::~PluginHost()
 
 juce::String PluginHost::modulePathFor (const juce::String& bundlePath)
 {
-    const auto path = juce::File::isAbsolutePath (bundlePath)
-                          ? juce::File (bundlePath)
-                          : juce::File::getCurrentWorkingDirectory().getChildFile (bundlePath);
+    const auto path = juce::File::getCurrentWorkingDirectory().getChildFile (bundlePath);
 
    #if JUCE_WINDOWS
     // JUCE's VST3 hosting on Windows wants the module file inside the bundle.
