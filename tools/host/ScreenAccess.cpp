@@ -1,5 +1,7 @@
 #include "ScreenAccess.h"
 
+#include <vector>
+
 #if JUCE_LINUX
 
 // After JUCE: Xlib's macros (None, Bool, Status...) would clash with it.
@@ -112,6 +114,77 @@ juce::Image ScreenAccess::grab (juce::Rectangle<int> screenArea)
     return image;
 }
 
+#elif JUCE_WINDOWS
+
+#include <windows.h>
+
+struct ScreenAccess::Native
+{
+    static void sendButton (DWORD flags)
+    {
+        INPUT input {};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flags;
+        SendInput (1, &input, sizeof (input));
+    }
+};
+
+ScreenAccess::ScreenAccess() : native (std::make_unique<Native>()) {}
+ScreenAccess::~ScreenAccess() = default;
+
+bool ScreenAccess::isOpen() const noexcept { return GetSystemMetrics (SM_CXSCREEN) > 0; }
+juce::String ScreenAccess::getProblem() const { return isOpen() ? juce::String() : "no screen"; }
+void ScreenAccess::movePointer (juce::Point<int> screenPosition) { SetCursorPos (screenPosition.x, screenPosition.y); }
+void ScreenAccess::pressButton() { Native::sendButton (MOUSEEVENTF_LEFTDOWN); }
+void ScreenAccess::releaseButton() { Native::sendButton (MOUSEEVENTF_LEFTUP); }
+
+juce::Image ScreenAccess::grab (juce::Rectangle<int> screenArea)
+{
+    if (screenArea.isEmpty())
+        return {};
+
+    const auto width = screenArea.getWidth();
+    const auto height = screenArea.getHeight();
+    auto* screen = GetDC (nullptr);
+    auto* memory = CreateCompatibleDC (screen);
+    auto* bitmap = CreateCompatibleBitmap (screen, width, height);
+    auto* previous = SelectObject (memory, bitmap);
+    BitBlt (memory, 0, 0, width, height, screen, screenArea.getX(), screenArea.getY(), SRCCOPY | CAPTUREBLT);
+    SelectObject (memory, previous);
+
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof (info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+
+    std::vector<juce::uint8> bgrx (static_cast<size_t> (width * height * 4));
+    const auto rows = GetDIBits (memory, bitmap, 0, static_cast<UINT> (height), bgrx.data(), &info, DIB_RGB_COLORS);
+
+    DeleteObject (bitmap);
+    DeleteDC (memory);
+    ReleaseDC (nullptr, screen);
+
+    if (rows != height)
+        return {};
+
+    juce::Image image (juce::Image::RGB, width, height, false);
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            const auto* pixel = bgrx.data() + (static_cast<size_t> (y) * static_cast<size_t> (width) + static_cast<size_t> (x)) * 4;
+            pixels.setPixelColour (x, y, juce::Colour (pixel[2], pixel[1], pixel[0]));
+        }
+    }
+
+    return image;
+}
+
 #else
 
 struct ScreenAccess::Native
@@ -122,7 +195,7 @@ ScreenAccess::ScreenAccess() : native (std::make_unique<Native>()) {}
 ScreenAccess::~ScreenAccess() = default;
 
 bool ScreenAccess::isOpen() const noexcept { return false; }
-juce::String ScreenAccess::getProblem() const { return "pointer input and screen grabs are implemented for X11 only"; }
+juce::String ScreenAccess::getProblem() const { return "pointer input and screen grabs are implemented for X11 and Windows only"; }
 void ScreenAccess::movePointer (juce::Point<int>) {}
 void ScreenAccess::pressButton() {}
 void ScreenAccess::releaseButton() {}

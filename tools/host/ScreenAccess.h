@@ -7,7 +7,7 @@
 // The display as a user sees it: real pointer input and a grab of what is on
 // screen. A plug-in's editor lives in its own native window (and, in-process,
 // its own copy of JUCE), so the host can reach it only at this level.
-// Implemented for X11; elsewhere isOpen() is false.
+// Implemented for X11 and Windows; elsewhere isOpen() is false.
 class ScreenAccess
 {
 public:
