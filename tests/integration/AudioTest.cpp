@@ -161,10 +161,7 @@ TEST (Audio, MonoLayoutRunsTheReverbOnItsOneChannel)
     const auto host = IntegrationSetup::loadPlugin();
     ASSERT_NE (host, nullptr);
 
-    juce::AudioProcessor::BusesLayout mono;
-    mono.inputBuses.add (juce::AudioChannelSet::mono());
-    mono.outputBuses.add (juce::AudioChannelSet::mono());
-    ASSERT_TRUE (host->setLayout (mono));
+    ASSERT_TRUE (host->setLayout (PluginHost::layoutOf (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono())));
     host->prepare (sampleRate, blockSize);
 
     const auto input = monoTestSignal();

@@ -48,12 +48,7 @@ TEST (BusLayout, OddSingleAndPairedChannelsAreRefused)
     ASSERT_NE (host, nullptr);
 
     for (const auto& [name, set] : cases)
-    {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (set);
-        layout.outputBuses.add (set);
-        EXPECT_FALSE (host->getInstance().checkBusesLayoutSupported (layout)) << name;
-    }
+        EXPECT_FALSE (host->getInstance().checkBusesLayoutSupported (PluginHost::layoutOf (set, set))) << name;
 }
 
 TEST (BusLayout, MonoLayoutCanBeSelected)
@@ -61,11 +56,7 @@ TEST (BusLayout, MonoLayoutCanBeSelected)
     const auto host = IntegrationSetup::loadPlugin();
     ASSERT_NE (host, nullptr);
 
-    juce::AudioProcessor::BusesLayout mono;
-    mono.inputBuses.add (juce::AudioChannelSet::mono());
-    mono.outputBuses.add (juce::AudioChannelSet::mono());
-
-    ASSERT_TRUE (host->setLayout (mono));
+    ASSERT_TRUE (host->setLayout (PluginHost::layoutOf (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono())));
     EXPECT_EQ (host->getInstance().getMainBusNumInputChannels(), 1);
     EXPECT_EQ (host->getInstance().getMainBusNumOutputChannels(), 1);
 }

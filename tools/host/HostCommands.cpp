@@ -103,11 +103,7 @@ int HostCommands::render (const HostCommandLine& commandLine)
 
     if (commandLine.mono)
     {
-        juce::AudioProcessor::BusesLayout mono;
-        mono.inputBuses.add (juce::AudioChannelSet::mono());
-        mono.outputBuses.add (juce::AudioChannelSet::mono());
-
-        if (! host->setLayout (mono))
+        if (! host->setLayout (PluginHost::layoutOf (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono())))
             return fail ("the plug-in refuses the mono layout");
     }
 

@@ -3,32 +3,21 @@
 #include "PluginHost.h"
 #include "StateRecord.h"
 
-namespace
-{
-    juce::AudioProcessor::BusesLayout makeLayout (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output)
-    {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (input);
-        layout.outputBuses.add (output);
-        return layout;
-    }
-}
-
 std::vector<HostReport::NamedLayout> HostReport::trialLayouts()
 {
     using Set = juce::AudioChannelSet;
     return {
-        { "stereo -> stereo", makeLayout (Set::stereo(), Set::stereo()) },
-        { "mono -> mono", makeLayout (Set::mono(), Set::mono()) },
-        { "mono -> stereo", makeLayout (Set::mono(), Set::stereo()) },
-        { "stereo -> mono", makeLayout (Set::stereo(), Set::mono()) },
-        { "disabled -> stereo", makeLayout (Set::disabled(), Set::stereo()) },
-        { "stereo -> disabled", makeLayout (Set::stereo(), Set::disabled()) },
-        { "disabled -> disabled", makeLayout (Set::disabled(), Set::disabled()) },
-        { "LCR -> LCR", makeLayout (Set::createLCR(), Set::createLCR()) },
-        { "quadraphonic -> quadraphonic", makeLayout (Set::quadraphonic(), Set::quadraphonic()) },
-        { "5.1 -> 5.1", makeLayout (Set::create5point1(), Set::create5point1()) },
-        { "7.1 -> 7.1", makeLayout (Set::create7point1(), Set::create7point1()) },
+        { "stereo -> stereo", PluginHost::layoutOf (Set::stereo(), Set::stereo()) },
+        { "mono -> mono", PluginHost::layoutOf (Set::mono(), Set::mono()) },
+        { "mono -> stereo", PluginHost::layoutOf (Set::mono(), Set::stereo()) },
+        { "stereo -> mono", PluginHost::layoutOf (Set::stereo(), Set::mono()) },
+        { "disabled -> stereo", PluginHost::layoutOf (Set::disabled(), Set::stereo()) },
+        { "stereo -> disabled", PluginHost::layoutOf (Set::stereo(), Set::disabled()) },
+        { "disabled -> disabled", PluginHost::layoutOf (Set::disabled(), Set::disabled()) },
+        { "LCR -> LCR", PluginHost::layoutOf (Set::createLCR(), Set::createLCR()) },
+        { "quadraphonic -> quadraphonic", PluginHost::layoutOf (Set::quadraphonic(), Set::quadraphonic()) },
+        { "5.1 -> 5.1", PluginHost::layoutOf (Set::create5point1(), Set::create5point1()) },
+        { "7.1 -> 7.1", PluginHost::layoutOf (Set::create7point1(), Set::create7point1()) },
     };
 }
 

@@ -75,6 +75,14 @@ void PluginHost::setComponentState (const juce::MemoryBlock& componentState)
     HostRuntime::pumpMessages (0);
 }
 
+juce::AudioProcessor::BusesLayout PluginHost::layoutOf (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (input);
+    layout.outputBuses.add (output);
+    return layout;
+}
+
 bool PluginHost::setLayout (const juce::AudioProcessor::BusesLayout& layout)
 {
     jassert (! prepared);

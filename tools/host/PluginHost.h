@@ -27,6 +27,9 @@ public:
     // Hands raw component state to the plug-in as IComponent::setState would.
     void setComponentState (const juce::MemoryBlock& componentState);
 
+    // One main input bus and one main output bus with these sets.
+    static juce::AudioProcessor::BusesLayout layoutOf (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output);
+
     // Only while not prepared, as VST3 requires.
     bool setLayout (const juce::AudioProcessor::BusesLayout& layout);
     int getNumChannels() const;
