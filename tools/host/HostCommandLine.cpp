@@ -5,7 +5,7 @@
 
 namespace
 {
-    struct OptionSpec
+    struct OptionRule
     {
         const char* name;
         bool takesValue;
@@ -14,7 +14,7 @@ namespace
 
     constexpr const char* stateCommands = "info render save-state editor";
 
-    constexpr OptionSpec optionSpecs[] = {
+    constexpr OptionRule optionRules[] = {
         { "--state", true, stateCommands },
         { "--room", true, stateCommands },
         { "--width", true, stateCommands },
@@ -33,11 +33,11 @@ namespace
         { "--save-state", true, "editor" },
     };
 
-    const OptionSpec* findOption (const juce::String& name)
+    const OptionRule* findOption (const juce::String& name)
     {
-        for (const auto& spec : optionSpecs)
-            if (name == spec.name)
-                return &spec;
+        for (const auto& rule : optionRules)
+            if (name == rule.name)
+                return &rule;
 
         return nullptr;
     }
@@ -113,9 +113,9 @@ std::optional<HostCommandLine> HostCommandLine::parse (const juce::StringArray& 
             continue;
         }
 
-        const auto* spec = findOption (argument);
+        const auto* rule = findOption (argument);
 
-        if (spec == nullptr || ! juce::StringArray::fromTokens (spec->commands, false).contains (commandLine.command))
+        if (rule == nullptr || ! juce::StringArray::fromTokens (rule->commands, false).contains (commandLine.command))
         {
             error = "unknown option " + argument + " for " + commandLine.command;
             return std::nullopt;
@@ -123,7 +123,7 @@ std::optional<HostCommandLine> HostCommandLine::parse (const juce::StringArray& 
 
         juce::String value;
 
-        if (spec->takesValue)
+        if (rule->takesValue)
         {
             if (++i >= arguments.size())
             {
