@@ -81,8 +81,24 @@ namespace
         scale (geometry.dryLevel, "DRY");
 
         const auto centreX = 0.5f * static_cast<float> (PictureGeometry::pedalWidth);
-        ink.addPath (StrokeFont::outlineCentred ("VOZAREV", { 36.0f, 4.6f, 0.16f }, centreX, 238.0f));
-        ink.addPath (StrokeFont::outlineCentred ("REVERB", { 14.0f, 2.0f, 0.75f }, centreX, 292.0f));
+        ink.addPath (StrokeFont::outlineCentred ("VOZAREV", { 38.0f, 4.8f, 0.14f }, centreX, 258.0f));
+        ink.addPath (StrokeFont::outlineCentred ("REVERB", { 14.0f, 2.0f, 0.75f }, centreX, 313.0f));
+
+        // A ripple under the name.
+        juce::Path echo;
+        for (int i = 0; i <= 240; ++i)
+        {
+            const auto t = static_cast<float> (i) / 240.0f;
+            const auto envelope = std::exp (-(t - 0.5f) * (t - 0.5f) / 0.045f);
+            const auto point = juce::Point<float> (centreX - 70.0f + 140.0f * t,
+                                                   349.0f - 7.0f * envelope * std::sin (2.0f * pi * 7.0f * (t - 0.5f)));
+            if (i == 0)
+                echo.startNewSubPath (point);
+            else
+                echo.lineTo (point);
+        }
+        juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded).createStrokedPath (echo, echo);
+        ink.addPath (echo);
         ink.addPath (StrokeFont::outlineCentred ("ZEDEZO AUDIO", { 10.0f, 1.6f, 0.45f }, centreX, 604.0f));
         return ink;
     }
@@ -123,10 +139,12 @@ namespace
                 const auto slope = 1.9f * (1.0f - t) * (1.0f - t);
                 const auto normal = normalised ({ gx * slope, gy * slope, 1.0f });
 
-                // Paint worn through to the metal along the edges and corners.
-                const auto edge = std::min (1.0f, depth / 22.0f);
-                const auto roughness = static_cast<float> (wear.fractal (fx / 6.0, fy / 6.0, 3));
-                const auto chipped = smoothstep (0.0f, 0.05f, roughness - (0.62f + 0.3f * edge));
+                // Paint worn through to the metal, mostly on the rounded edge.
+                const auto edge = smoothstep (2.0f, 16.0f, depth);
+                const auto roughness = static_cast<float> (wear.fractal (fx / 13.0, fy / 13.0, 4));
+                const auto threshold = 0.67f + 0.12f * edge + 0.1f * smoothstep (16.0f, 40.0f, depth);
+                const auto chipped = smoothstep (0.0f, 0.025f, roughness - threshold);
+                const auto chipRim = smoothstep (-0.03f, 0.0f, roughness - threshold) - chipped;
 
                 const auto lamp = 1.1f - 0.22f * (fx / static_cast<float> (canvas.getWidth()) + fy / static_cast<float> (canvas.getHeight())) * 0.5f;
                 const auto sheen = 0.07f * std::exp (-((fx - 110.0f) * (fx - 110.0f) + (fy - 170.0f) * (fy - 170.0f)) / (2.0f * 170.0f * 170.0f));
@@ -134,7 +152,7 @@ namespace
                 const auto paint = paintColour * ((0.32f + 0.95f * diffuse (normal) * lamp) * tone)
                                  + Rgb { 0.8f, 0.9f, 1.0f } * (0.28f * specular (normal, 18.0f) + sheen);
                 const auto metal = bareMetal * (0.45f + 0.6f * diffuse (normal) * lamp) + Rgb { 1.0f, 1.0f, 1.0f } * (0.4f * specular (normal, 30.0f));
-                auto colour = mix (paint, metal, chipped);
+                auto colour = mix (paint * (1.0f - 0.35f * chipRim), metal, chipped);
 
                 const auto ink = printed.getPixelPointer (x, y)[0] / 255.0f;
                 const auto inkWear = static_cast<float> (wear.fractal (fx / 3.0 + 50.0, fy / 3.0, 2));
