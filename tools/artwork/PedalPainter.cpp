@@ -21,7 +21,7 @@ namespace
     constexpr float bevelWidth = 13.0f;
 
     const Rgb paintColour { 0.10f, 0.29f, 0.40f };
-    const Rgb bareMetal { 0.66f, 0.67f, 0.68f };
+    const Rgb bareMetal { 0.56f, 0.57f, 0.58f };
     const Rgb inkColour { 0.93f, 0.89f, 0.78f };
 
     float bodyDistance (float x, float y) noexcept
@@ -103,20 +103,47 @@ namespace
         return ink;
     }
 
-    juce::Image printMask()
+    // Fine scratches from boots around the footswitch, fixed by a seed.
+    juce::Path scratches()
+    {
+        const ValueNoise random (23u);
+        const auto centre = PictureGeometry::atDefaultSize().footswitch.getCentre();
+        juce::Path marks;
+        for (int i = 0; i < 34; ++i)
+        {
+            const auto angle = static_cast<float> (random.hash (i, 0)) * 2.0f * pi;
+            const auto reach = 42.0f + 75.0f * static_cast<float> (random.hash (i, 1));
+            const auto start = centre + juce::Point<float> (1.2f * reach * std::cos (angle), 0.8f * reach * std::sin (angle));
+            const auto heading = static_cast<float> (random.hash (i, 2)) * pi;
+            const auto length = 5.0f + 18.0f * static_cast<float> (random.hash (i, 3));
+            const auto end = start + juce::Point<float> (length * std::cos (heading), length * std::sin (heading));
+            const auto bend = juce::Point<float> (-std::sin (heading), std::cos (heading)) * (length * 0.12f);
+            juce::Path line;
+            line.startNewSubPath (start);
+            line.quadraticTo ((start + end) * 0.5f + bend, end);
+            juce::PathStrokeType (0.5f + 0.5f * static_cast<float> (random.hash (i, 4)), juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
+                .createStrokedPath (line, line);
+            marks.addPath (line);
+        }
+        return marks;
+    }
+
+    juce::Image maskOf (const juce::Path& shape)
     {
         juce::Image mask (juce::Image::SingleChannel, PictureGeometry::pedalWidth, PictureGeometry::pedalHeight, true, juce::SoftwareImageType());
         juce::Graphics g (mask);
         g.setColour (juce::Colours::white);
-        g.fillPath (print());
+        g.fillPath (shape);
         return mask;
     }
 
     void paintBody (RgbaCanvas& canvas)
     {
         const ValueNoise wear (7u), mottle (11u);
-        const auto mask = printMask();
-        const juce::Image::BitmapData printed (mask, juce::Image::BitmapData::readOnly);
+        const auto printMask = maskOf (print());
+        const auto scratchMask = maskOf (scratches());
+        const juce::Image::BitmapData printed (printMask, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData scratched (scratchMask, juce::Image::BitmapData::readOnly);
 
         for (int y = 0; y < canvas.getHeight(); ++y)
             for (int x = 0; x < canvas.getWidth(); ++x)
@@ -139,10 +166,14 @@ namespace
                 const auto slope = 1.9f * (1.0f - t) * (1.0f - t);
                 const auto normal = normalised ({ gx * slope, gy * slope, 1.0f });
 
-                // Paint worn through to the metal, mostly on the rounded edge.
-                const auto edge = smoothstep (2.0f, 16.0f, depth);
-                const auto roughness = static_cast<float> (wear.fractal (fx / 13.0, fy / 13.0, 4));
-                const auto threshold = 0.67f + 0.12f * edge + 0.1f * smoothstep (16.0f, 40.0f, depth);
+                // Paint worn through to the metal on the rounded edge, most
+                // of all at the corners, where a pedal gets knocked.
+                const auto edge = smoothstep (3.0f, 15.0f, depth);
+                const auto nearCorner = std::min ({ std::hypot (fx - bodyLeft, fy - bodyTop), std::hypot (fx - bodyRight, fy - bodyTop),
+                                                    std::hypot (fx - bodyLeft, fy - bodyBottom), std::hypot (fx - bodyRight, fy - bodyBottom) });
+                const auto roughness = static_cast<float> (wear.fractal (fx / 11.0, fy / 11.0, 4));
+                const auto threshold = 0.66f + 0.16f * edge + 0.2f * smoothstep (15.0f, 30.0f, depth)
+                                     - 0.06f * (1.0f - smoothstep (30.0f, 70.0f, nearCorner));
                 const auto chipped = smoothstep (0.0f, 0.025f, roughness - threshold);
                 const auto chipRim = smoothstep (-0.03f, 0.0f, roughness - threshold) - chipped;
 
@@ -158,6 +189,9 @@ namespace
                 const auto inkWear = static_cast<float> (wear.fractal (fx / 3.0 + 50.0, fy / 3.0, 2));
                 const auto inkCover = ink * (1.0f - chipped) * (0.95f - 0.35f * smoothstep (0.6f, 0.8f, inkWear));
                 colour = mix (colour, inkColour * (0.55f + 0.55f * diffuse (normal) * lamp) + Rgb { 1.0f, 1.0f, 1.0f } * sheen, inkCover);
+
+                const auto scratch = scratched.getPixelPointer (x, y)[0] / 255.0f;
+                colour = mix (colour, mix (colour, metal, 0.6f) * 1.1f, 0.4f * scratch);
 
                 // A dark line where the outline meets the floor.
                 colour = colour * (0.55f + 0.45f * smoothstep (0.0f, 1.6f, depth));

@@ -82,6 +82,10 @@ bool PngWriter::write (const RgbaCanvas& canvas, Depth depth, const juce::File& 
     png_init_io (png, out.get());
     png_set_compression_level (png, 9);
     png_set_compression_mem_level (png, 9);
+    // Our pictures change slowly from row to row: predicting each row from
+    // the one above gives smaller files than libpng's per-row choice, and it
+    // is the quickest filter to undo when the editor decodes them.
+    png_set_filter (png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_IHDR (png, info,
                   static_cast<png_uint_32> (canvas.getWidth()), static_cast<png_uint_32> (canvas.getHeight()),
                   static_cast<int> (depth), PNG_COLOR_TYPE_RGB_ALPHA,
