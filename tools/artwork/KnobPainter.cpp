@@ -10,7 +10,6 @@ using namespace Shading;
 
 namespace
 {
-    constexpr float pi = 3.14159265358979f;
     constexpr float ribs = 36.0f;
     constexpr float pointerInner = 11.0f;
     constexpr float pointerOuter = KnobPainter::skirtRadius - 4.0f;
