@@ -38,6 +38,12 @@ namespace
         return (0.2126 * png.sample (x, y, 0) + 0.7152 * png.sample (x, y, 1) + 0.0722 * png.sample (x, y, 2)) / png.maximum();
     }
 
+    bool isPointer (const PngFile& frame, int x, int y)
+    {
+        const auto r = frame.sample (x, y, 0), g = frame.sample (x, y, 1), b = frame.sample (x, y, 2);
+        return frame.sample (x, y, 3) == 255 && std::min ({ r, g, b }) > 150 && r - b >= 12;
+    }
+
     // Where the cream pointer line points: the direction of the centroid of
     // its pixels from the frame's centre, in degrees clockwise from up.
     double pointerDegrees (const PngFile& frame)
@@ -47,8 +53,7 @@ namespace
         for (int y = 0; y < frame.height(); ++y)
             for (int x = 0; x < frame.width(); ++x)
             {
-                const auto r = frame.sample (x, y, 0), g = frame.sample (x, y, 1), b = frame.sample (x, y, 2);
-                if (frame.sample (x, y, 3) == 255 && std::min ({ r, g, b }) > 150 && r - b >= 12)
+                if (isPointer (frame, x, y))
                 {
                     sumX += x + 0.5 - 0.5 * frame.width();
                     sumY += y + 0.5 - 0.5 * frame.height();
@@ -184,5 +189,38 @@ TEST (KnobFrames, PointerTurnsOneDegreePerFrameClockwiseFromStraightUp)
         SCOPED_TRACE (frameIndex);
         const auto expected = frameIndex - 150.0;
         EXPECT_NEAR (pointerDegrees (decoded ("StompboxKnob1_" + std::to_string (frameIndex) + ".png")), expected, 1.0);
+    }
+}
+
+// The knob is photographed under a fixed lamp: turning it moves the pointer,
+// not the highlights. The centre of the brightest part of the plastic stays put.
+TEST (KnobFrames, HighlightStaysWhereTheLampIs)
+{
+    const auto highlightCentre = [] (const PngFile& frame)
+    {
+        double sumX = 0.0, sumY = 0.0;
+        int count = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                if (frame.sample (x, y, 3) == 255 && ! isPointer (frame, x, y) && luminance (frame, x, y) > 0.2)
+                {
+                    sumX += x;
+                    sumY += y;
+                    ++count;
+                }
+        return std::pair { sumX / std::max (count, 1), sumY / std::max (count, 1) };
+    };
+
+    const auto [x0, y0] = highlightCentre (decoded ("StompboxKnob1_150.png"));
+    EXPECT_LT (x0, 95.0) << "the lamp is to the left";
+    EXPECT_LT (y0, 95.5) << "the lamp is above";
+    for (const auto frameIndex : { 0, 75, 225, 300 })
+    {
+        SCOPED_TRACE (frameIndex);
+        const auto [x, y] = highlightCentre (decoded ("StompboxKnob1_" + std::to_string (frameIndex) + ".png"));
+        // The pointer hides a little of the highlight in some frames; a
+        // highlight turning with the knob would move tens of pixels.
+        EXPECT_NEAR (x, x0, 4.0);
+        EXPECT_NEAR (y, y0, 4.0);
     }
 }
