@@ -11,6 +11,8 @@
 //     times the default window size
 int main (int argc, char* argv[])
 {
+    // Lets JUCE tidy up the singletons that drawing creates.
+    const juce::ScopedJuceInitialiser_GUI juceLifetime;
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)
         args.add (juce::String::fromUTF8 (argv[i]));
