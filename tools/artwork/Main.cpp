@@ -6,9 +6,9 @@
 
 // vozarev-artwork <out-dir>
 //     draws the 304 embedded pictures into <out-dir>
-// vozarev-artwork --preview <artwork-dir> <out.png> [scale]
-//     composes the lit and unlit pedal as the editor shows them at scale
-//     times the default window size
+// vozarev-artwork --preview <artwork-dir> <out.png> [width height]
+//     composes the lit and unlit pedal as the editor shows them in a window
+//     of that size (the default window size if none is given)
 int main (int argc, char* argv[])
 {
     // Lets JUCE tidy up the singletons that drawing creates.
@@ -20,9 +20,10 @@ int main (int argc, char* argv[])
     const auto cwd = juce::File::getCurrentWorkingDirectory();
     if (args.size() >= 3 && args[0] == "--preview")
     {
-        const auto scale = args.size() > 3 ? juce::jmax (1, args[3].getIntValue()) : 1;
-        const auto ok = PreviewComposer::write (cwd.getChildFile (args[1]), cwd.getChildFile (args[2]),
-                                                scale * PedalLayout::defaultWidth, scale * PedalLayout::defaultHeight);
+        const auto sized = args.size() > 4;
+        const auto width = sized ? juce::jlimit (1, 8192, args[3].getIntValue()) : PedalLayout::defaultWidth;
+        const auto height = sized ? juce::jlimit (1, 8192, args[4].getIntValue()) : PedalLayout::defaultHeight;
+        const auto ok = PreviewComposer::write (cwd.getChildFile (args[1]), cwd.getChildFile (args[2]), width, height);
         return ok ? 0 : 1;
     }
 
@@ -35,6 +36,6 @@ int main (int argc, char* argv[])
     }
 
     std::cerr << "usage: vozarev-artwork <out-dir>\n"
-                 "       vozarev-artwork --preview <artwork-dir> <out.png> [scale]\n";
+                 "       vozarev-artwork --preview <artwork-dir> <out.png> [width height]\n";
     return 2;
 }

@@ -19,12 +19,15 @@ juce::Path PedalPrint::ink()
     const auto scale = [&] (juce::Rectangle<float> knob, const char* label)
     {
         const auto c = knob.getCentre();
-        const auto inner = knobRadius + 2.2f;
+        // At sizes other than the default, whole-pixel layout and the window's
+        // slightly different proportions move a knob up to about 3 picture
+        // pixels off this centre: the scale starts clear of that.
+        const auto inner = knobRadius + 3.5f;
         for (int tick = 0; tick <= 10; ++tick)
         {
             const auto major = tick == 0 || tick == 5 || tick == 10;
             const auto angle = static_cast<float> (tick * 30 - 150) * pi / 180.0f;
-            const auto outer = inner + (major ? 5.5f : 3.6f);
+            const auto outer = inner + (major ? 5.0f : 3.2f);
             juce::Path line;
             line.startNewSubPath (c.x + inner * std::sin (angle), c.y - inner * std::cos (angle));
             line.lineTo (c.x + outer * std::sin (angle), c.y - outer * std::cos (angle));
@@ -33,7 +36,7 @@ juce::Path PedalPrint::ink()
             ink.addPath (line);
         }
         const StrokeFont::Style style { 8.0f, 1.35f, 0.3f };
-        ink.addPath (StrokeFont::outlineCentred (label, style, c.x, c.y + inner + 8.0f));
+        ink.addPath (StrokeFont::outlineCentred (label, style, c.x, c.y + inner + 7.5f));
     };
 
     scale (geometry.roomSize, "ROOM");
