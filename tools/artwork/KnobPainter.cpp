@@ -10,7 +10,7 @@ using namespace Shading;
 
 namespace
 {
-    constexpr float ribs = 36.0f;
+    constexpr float flutes = 36.0f;
     constexpr float pointerInner = 11.0f;
     constexpr float pointerOuter = KnobPainter::skirtRadius - 4.0f;
     constexpr float pointerHalfWidth = 2.7f;
@@ -33,14 +33,14 @@ namespace
     // Depth of the flute nearest to the angle: 1 at a flute's bottom, 0 on the lands.
     float fluteDepth (float angle) noexcept
     {
-        const auto phase = wrapped (angle * ribs);
+        const auto phase = wrapped (angle * flutes);
         return std::exp (-phase * phase / 0.8f);
     }
 
     // Sideways tilt of the surface across the flutes.
     float fluteSlope (float angle) noexcept
     {
-        const auto phase = wrapped (angle * ribs);
+        const auto phase = wrapped (angle * flutes);
         return 0.9f * phase * std::exp (-phase * phase / 0.8f);
     }
 
