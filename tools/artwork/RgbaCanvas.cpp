@@ -2,11 +2,6 @@
 
 #include <algorithm>
 
-Rgb mix (Rgb a, Rgb b, float t) noexcept
-{
-    return a * (1.0f - t) + b * t;
-}
-
 RgbaCanvas::RgbaCanvas (int w, int h)
     : width (w), height (h), pixels (4 * static_cast<size_t> (w) * static_cast<size_t> (h), 0.0f)
 {

@@ -1,21 +1,11 @@
 #pragma once
 
+#include "Rgb.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
-
-// A colour with straight (not premultiplied) components from 0 to 1.
-struct Rgb
-{
-    float r = 0.0f, g = 0.0f, b = 0.0f;
-
-    Rgb operator+ (Rgb o) const noexcept { return { r + o.r, g + o.g, b + o.b }; }
-    Rgb operator* (float k) const noexcept { return { r * k, g * k, b * k }; }
-    Rgb operator* (Rgb o) const noexcept { return { r * o.r, g * o.g, b * o.b }; }
-};
-
-Rgb mix (Rgb a, Rgb b, float t) noexcept;
 
 // A floating-point RGBA picture, premultiplied, painted layer over layer.
 // Floating point keeps soft gradients smooth until the final quantisation.
