@@ -50,8 +50,12 @@ namespace
                 const auto fx = static_cast<float> (x) + 0.5f;
                 const auto fy = static_cast<float> (y) + 0.5f;
 
+                // A soft shadow thrown down and right, and a tight, dark one
+                // where the enclosure sits on the floor.
                 const auto shadow = bodyDistance (fx - 2.0f, fy - 6.0f);
-                canvas.blend (x, y, {}, 0.62f * (1.0f - smoothstep (-8.0f, 9.0f, shadow)));
+                const auto contact = bodyDistance (fx, fy - 1.0f);
+                canvas.blend (x, y, {}, 0.6f * (1.0f - smoothstep (-8.0f, 9.0f, shadow)));
+                canvas.blend (x, y, {}, 0.45f * (1.0f - smoothstep (-1.0f, 3.0f, contact)));
 
                 const auto d = bodyDistance (fx, fy);
                 if (d > 1.0f)
