@@ -7,7 +7,7 @@ packages=(
     # build
     cmake ninja-build g++ pkg-config ccache juce-modules-source
     libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
-    libxcursor-dev libxext-dev libxcomposite-dev libpng-dev libjpeg-dev
+    libxcursor-dev libxext-dev libxcomposite-dev libxtst-dev libpng-dev libjpeg-dev
     # tests and benchmarks
     libgtest-dev libbenchmark-dev xvfb xauth x11-apps imagemagick
     fonts-dejavu-core fonts-liberation
