@@ -53,9 +53,11 @@ juce::String PluginHost::modulePathFor (const juce::String& bundlePath)
     const auto path = juce::File::getCurrentWorkingDirectory().getChildFile (bundlePath);
 
    #if JUCE_WINDOWS
-    // JUCE's VST3 hosting on Windows wants the module file inside the bundle.
-    if (path.isDirectory())
-        return path.getChildFile ("Contents").getChildFile ("x86_64-win").getChildFile (path.getFileName()).getFullPathName();
+    // JUCE's VST3 hosting on Windows wants the module file inside the bundle;
+    // a folder without one is passed on as it is, to be reported as holding no plug-in.
+    const auto module = path.getChildFile ("Contents").getChildFile ("x86_64-win").getChildFile (path.getFileName());
+    if (path.isDirectory() && module.existsAsFile())
+        return module.getFullPathName();
    #endif
 
     return path.getFullPathName();
