@@ -82,6 +82,44 @@ void repaintEditor (benchmark::State& state)
     }
 }
 
+// What a knob turn costs on screen: the turned knob's area, with the floor
+// and pedal beneath it, repainted at the largest size.
+void repaintKnobArea (benchmark::State& state)
+{
+    VozarevReverbAudioProcessor processor;
+    VozarevReverbAudioProcessorEditor editor (processor);
+    editor.setSize (1200, 2118);
+    auto& slider = AppGUIProbe (VozarevReverbAudioProcessorEditorProbe::appGUI (editor)).slider (Knob::roomSize);
+    const auto area = slider.getBounds();
+    juce::Image canvas (juce::Image::ARGB, 1200, 2118, true);
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (canvas);
+        g.reduceClipRegion (area);
+        editor.paintEntireComponent (g, false);
+        benchmark::ClobberMemory();
+    }
+}
+
+// One picture component alone, to see which layer a repaint spends its time on.
+template <typename Picture>
+void repaintPicture (benchmark::State& state)
+{
+    Picture picture;
+    const auto width = static_cast<int> (state.range (0));
+    const auto height = static_cast<int> (state.range (1));
+    picture.setSize (width, height);
+    juce::Image canvas (juce::Image::ARGB, width, height, true);
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (canvas);
+        picture.paintEntireComponent (g, false);
+        benchmark::ClobberMemory();
+    }
+}
+
 void constructKnobCold (benchmark::State& state)
 {
     for (auto _ : state)
@@ -151,6 +189,9 @@ BENCHMARK (residentMemoryOfFirstOpen)->Iterations (1)->Unit (benchmark::kMillise
 BENCHMARK (openEditorCold)->Unit (benchmark::kMillisecond)->Iterations (10);
 BENCHMARK (openEditorWarm)->Unit (benchmark::kMillisecond);
 BENCHMARK (repaintEditor)->Args ({ 283, 500 })->Args ({ 1200, 2118 })->Unit (benchmark::kMillisecond);
+BENCHMARK (repaintKnobArea)->Unit (benchmark::kMillisecond);
+BENCHMARK_TEMPLATE (repaintPicture, FloorImage)->Args ({ 1200, 2118 })->Unit (benchmark::kMillisecond);
+BENCHMARK_TEMPLATE (repaintPicture, EffectBaseImage)->Args ({ 1200, 2118 })->Unit (benchmark::kMillisecond);
 BENCHMARK (constructKnobCold)->Unit (benchmark::kMillisecond)->Iterations (10);
 BENCHMARK (constructKnobWarm)->Unit (benchmark::kMicrosecond);
 BENCHMARK (drawKnob)->Arg (48)->Arg (204)->Unit (benchmark::kMicrosecond);
