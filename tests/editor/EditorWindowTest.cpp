@@ -50,7 +50,9 @@ TEST_F (EditorWindowTest, OpensAtItsOpeningSizeWithinFixedRatioLimits)
 {
     openEditor();
 
-    const auto expected = truncated (VozarevReverbAudioProcessorEditor::openingSize (mainDisplayUsableHeight()));
+    const auto usableHeight = mainDisplayUsableHeight();
+    SCOPED_TRACE (testing::Message() << "usable height " << usableHeight.value_or (-1));
+    const auto expected = truncated (VozarevReverbAudioProcessorEditor::openingSize (usableHeight));
     EXPECT_EQ (editor->getLocalBounds(), expected);
     EXPECT_EQ (gui->gui.getBounds(), expected);
 
