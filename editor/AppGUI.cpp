@@ -2,6 +2,8 @@
 
 #include "PedalLayout.h"
 
+#include <utility>
+
 namespace
 {
 juce::Font websiteLinkFont (float height)
@@ -98,8 +100,9 @@ void AppGUI::sliderValueChanged (juce::Slider* slider)
         if (slider != &knobControl.slider)
             continue;
 
-        // A user's turn always changes the value, so only an untouched slider
-        // can be delivering its opening announcement here.
+        // A turn by the user cancels a pending announcement and always moves
+        // the value, so a notification that finds the opening value still in
+        // place is the announcement itself.
         const auto announcement = std::exchange (knobControl.openingAnnouncement, std::nullopt);
         const auto isOpeningAnnouncement = announcement.has_value()
                                            && *announcement == slider->getValue();

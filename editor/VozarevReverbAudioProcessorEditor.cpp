@@ -2,14 +2,6 @@
 
 namespace
 {
-std::optional<int> mainDisplayUsableHeight()
-{
-    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        return display->userArea.getHeight();
-
-    return std::nullopt;
-}
-
 int heightForWidth (int width, double aspectRatio) noexcept
 {
     return static_cast<int> (static_cast<double> (width) / aspectRatio);
@@ -41,6 +33,14 @@ void VozarevReverbAudioProcessorEditor::paint (juce::Graphics&) {}
 void VozarevReverbAudioProcessorEditor::resized()
 {
     appGUI.setBounds (0, 0, getWidth(), getHeight());
+}
+
+std::optional<int> VozarevReverbAudioProcessorEditor::mainDisplayUsableHeight()
+{
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        return display->userArea.getHeight();
+
+    return std::nullopt;
 }
 
 juce::Point<float> VozarevReverbAudioProcessorEditor::openingSize (std::optional<int> usableHeight) noexcept

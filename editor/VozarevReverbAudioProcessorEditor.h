@@ -28,6 +28,7 @@ public:
     // The size the window opens at, before truncation, for the main display's
     // usable height (none when there is no main display).
     static juce::Point<float> openingSize (std::optional<int> usableHeight) noexcept;
+    static std::optional<int> mainDisplayUsableHeight();
 
 private:
     friend struct VozarevReverbAudioProcessorEditorProbe;

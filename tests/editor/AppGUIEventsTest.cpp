@@ -23,15 +23,6 @@ void dragUp (juce::Slider& slider, float pixels)
     slider.mouseUp (event (start.translated (0.0f, -pixels), true));
 }
 
-int frameShown (KnobImage& knob)
-{
-    for (int i = 0; i < KnobImage::frameCount; ++i)
-        if (KnobImageProbe::currentFrame (knob) == KnobImageProbe::frame (knob, i))
-            return i;
-
-    return -1;
-}
-
 void restoreState (VozarevReverbAudioProcessor& processor, std::array<float, 6> record)
 {
     // roomSize, width, damping, wetLevel, dryLevel, enabled
@@ -81,7 +72,7 @@ TEST_F (AppGUIEventsTest, OpensWithTheKnobsAtTheProcessorsDefaults)
     const std::array<int, 5> defaultFrames { 150, 150, 150, 150, 225 };
 
     for (const auto knob : allKnobs)
-        EXPECT_EQ (frameShown (gui->knobImage (knob)), defaultFrames[static_cast<size_t> (knob)]) << static_cast<int> (knob);
+        EXPECT_EQ (KnobImageProbe::currentFrameIndex (gui->knobImage (knob)), defaultFrames[static_cast<size_t> (knob)]) << static_cast<int> (knob);
 
     EXPECT_TRUE (showsLitPedal());
 }
@@ -98,7 +89,7 @@ TEST_F (AppGUIEventsTest, DraggingAKnobToItsTopStoresOneAndMovesOnlyThatKnob)
 
         std::array<int, 5> framesBefore {};
         for (const auto knob : allKnobs)
-            framesBefore[static_cast<size_t> (knob)] = frameShown (gui->knobImage (knob));
+            framesBefore[static_cast<size_t> (knob)] = KnobImageProbe::currentFrameIndex (gui->knobImage (knob));
         const auto controlsBefore = ControlValues::of (*gui);
 
         dragUp (gui->slider (dragged), 1000.0f);
@@ -109,12 +100,12 @@ TEST_F (AppGUIEventsTest, DraggingAKnobToItsTopStoresOneAndMovesOnlyThatKnob)
             if (knob == dragged)
             {
                 EXPECT_EQ (gui->control (knob).load(), 1.0f);
-                EXPECT_EQ (frameShown (gui->knobImage (knob)), 300);
+                EXPECT_EQ (KnobImageProbe::currentFrameIndex (gui->knobImage (knob)), 300);
             }
             else
             {
                 EXPECT_EQ (gui->control (knob).load(), controlsBefore.values[i]) << "control " << i;
-                EXPECT_EQ (frameShown (gui->knobImage (knob)), framesBefore[i]) << "knob " << i;
+                EXPECT_EQ (KnobImageProbe::currentFrameIndex (gui->knobImage (knob)), framesBefore[i]) << "knob " << i;
             }
         }
 
@@ -134,8 +125,8 @@ TEST_F (AppGUIEventsTest, TurningTheWidthKnobWritesWidthOnly)
     EXPECT_EQ (processor.damping.load(), 0.5f);
     EXPECT_EQ (processor.wetLevel.load(), 0.5f);
     EXPECT_EQ (processor.dryLevel.load(), 0.75f);
-    EXPECT_EQ (frameShown (gui->knobImage (Knob::width)), 240);
-    EXPECT_EQ (frameShown (gui->knobImage (Knob::roomSize)), 150);
+    EXPECT_EQ (KnobImageProbe::currentFrameIndex (gui->knobImage (Knob::width)), 240);
+    EXPECT_EQ (KnobImageProbe::currentFrameIndex (gui->knobImage (Knob::roomSize)), 150);
 }
 
 TEST_F (AppGUIEventsTest, FootswitchFlipsTheEffectAndThePictureTogether)
@@ -225,7 +216,7 @@ TEST_F (AppGUIEventsTest, OpeningValuesAreWrittenBackLimitedToTheKnobsRange)
         for (const auto knob : allKnobs)
         {
             EXPECT_EQ (gui->slider (knob).getValue(), c.slider);
-            EXPECT_EQ (frameShown (gui->knobImage (knob)), c.frame);
+            EXPECT_EQ (KnobImageProbe::currentFrameIndex (gui->knobImage (knob)), c.frame);
         }
 
         deliverPendingMessages();
@@ -233,7 +224,7 @@ TEST_F (AppGUIEventsTest, OpeningValuesAreWrittenBackLimitedToTheKnobsRange)
         for (const auto knob : allKnobs)
         {
             EXPECT_EQ (gui->control (knob).load(), c.afterDelivery);
-            EXPECT_EQ (frameShown (gui->knobImage (knob)), c.frame);
+            EXPECT_EQ (KnobImageProbe::currentFrameIndex (gui->knobImage (knob)), c.frame);
         }
 
         closeEditor();
@@ -268,7 +259,7 @@ TEST_F (AppGUIEventsTest, ARestoreBeforeTheOpeningValuesArriveWins)
     // The user's turns still write, after the restore as before it.
     gui->slider (Knob::width).setValue (0.25, juce::sendNotificationSync);
     EXPECT_EQ (processor.width.load(), 0.25f);
-    EXPECT_EQ (frameShown (gui->knobImage (Knob::width)), 75);
+    EXPECT_EQ (KnobImageProbe::currentFrameIndex (gui->knobImage (Knob::width)), 75);
 }
 
 TEST_F (AppGUIEventsTest, AUserTurnBeforeTheOpeningValuesArriveWritesEvenAfterARestore)

@@ -17,6 +17,16 @@ struct KnobImageProbe
     static const juce::Image& frame (const KnobImage& knob, int index) { return knob.frames[static_cast<size_t> (index)]; }
     static void replaceFrame (KnobImage& knob, int index, const juce::Image& image) { knob.frames[static_cast<size_t> (index)] = image; }
     static float numFrames (const KnobImage& knob) { return knob.numFrames; }
+
+    // The index of the frame the knob shows, or -1 when it shows none.
+    static int currentFrameIndex (const KnobImage& knob)
+    {
+        for (int i = 0; i < KnobImage::frameCount; ++i)
+            if (knob.currentFrame == frame (knob, i))
+                return i;
+
+        return -1;
+    }
 };
 
 struct EffectBaseImageProbe

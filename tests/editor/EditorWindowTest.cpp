@@ -4,14 +4,6 @@
 
 namespace
 {
-std::optional<int> mainDisplayUsableHeight()
-{
-    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        return display->userArea.getHeight();
-
-    return std::nullopt;
-}
-
 juce::Rectangle<int> truncated (juce::Point<float> size)
 {
     return { static_cast<int> (size.x), static_cast<int> (size.y) };
@@ -50,7 +42,7 @@ TEST_F (EditorWindowTest, OpensAtItsOpeningSizeWithinFixedRatioLimits)
 {
     openEditor();
 
-    const auto usableHeight = mainDisplayUsableHeight();
+    const auto usableHeight = VozarevReverbAudioProcessorEditor::mainDisplayUsableHeight();
     SCOPED_TRACE (testing::Message() << "usable height " << usableHeight.value_or (-1));
     const auto expected = truncated (VozarevReverbAudioProcessorEditor::openingSize (usableHeight));
     EXPECT_EQ (editor->getLocalBounds(), expected);
@@ -117,7 +109,7 @@ TEST (EditorCreation, ReopeningShowsTheCurrentValues)
     const std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
     AppGUIProbe gui (VozarevReverbAudioProcessorEditorProbe::appGUI (*dynamic_cast<VozarevReverbAudioProcessorEditor*> (editor.get())));
 
-    EXPECT_TRUE (KnobImageProbe::currentFrame (gui.knobImage (Knob::wetLevel)) == KnobImageProbe::frame (gui.knobImage (Knob::wetLevel), 300));
+    EXPECT_EQ (KnobImageProbe::currentFrameIndex (gui.knobImage (Knob::wetLevel)), 300);
     const auto& pedal = gui.effectBaseImage();
     EXPECT_TRUE (EffectBaseImageProbe::currentImage (pedal) == EffectBaseImageProbe::offImage (pedal));
 }

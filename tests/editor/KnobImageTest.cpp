@@ -16,17 +16,6 @@ struct FrameCase
     int frame;
 };
 
-int currentFrameIndex (const KnobImage& knob)
-{
-    const auto& current = KnobImageProbe::currentFrame (knob);
-
-    for (int i = 0; i < KnobImage::frameCount; ++i)
-        if (current == KnobImageProbe::frame (knob, i))
-            return i;
-
-    return -1;
-}
-
 juce::Image drawKnob (KnobImage& knob, int width, int height)
 {
     juce::Image canvas (juce::Image::ARGB, width, height, true);
@@ -68,7 +57,7 @@ TEST_F (KnobImageTest, ValuesSelectFramesByOneThreeHundredAndFirstOfTheRange)
     for (const auto& c : cases)
     {
         knob.setValue (c.value);
-        EXPECT_EQ (currentFrameIndex (knob), c.frame) << "value " << c.value;
+        EXPECT_EQ (KnobImageProbe::currentFrameIndex (knob), c.frame) << "value " << c.value;
     }
 }
 
