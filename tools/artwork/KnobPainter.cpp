@@ -3,16 +3,16 @@
 #include "PictureGeometry.h"
 #include "Shading.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Shading;
 
 namespace
 {
-    constexpr float pi = 3.14159265358979f;
     constexpr float ribs = 36.0f;
     constexpr float pointerInner = 11.0f;
-    constexpr float pointerOuter = 75.0f;
+    constexpr float pointerOuter = KnobPainter::skirtRadius - 4.0f;
     constexpr float pointerHalfWidth = 2.7f;
 
     const Rgb blackPlastic { 0.075f, 0.075f, 0.075f };
@@ -25,32 +25,50 @@ namespace
         return lit + Rgb { 0.9f, 0.9f, 0.9f } * (shine * occlusion);
     }
 
-    // The knob's surface at one point: distance r from the centre, unit
-    // direction (ux, uy), turned angle `turn` of the knurling.
-    Rgb surface (float r, float ux, float uy, float angleFromUp, float turn)
+    float wrapped (float angle) noexcept
     {
-        const auto rimR = KnobPainter::capRadius;
+        return angle - 2.0f * pi * std::floor (angle / (2.0f * pi) + 0.5f);
+    }
+
+    // Depth of the flute nearest to the angle: 1 at a flute's bottom, 0 on the lands.
+    float fluteDepth (float angle) noexcept
+    {
+        const auto phase = wrapped (angle * ribs);
+        return std::exp (-phase * phase / 0.8f);
+    }
+
+    // Sideways tilt of the surface across the flutes.
+    float fluteSlope (float angle) noexcept
+    {
+        const auto phase = wrapped (angle * ribs);
+        return 0.9f * phase * std::exp (-phase * phase / 0.8f);
+    }
+
+    // The skirt at distance r from the centre, unit direction (ux, uy): a
+    // shallow cone that rolls over at its lip, shaded where the cap overhangs.
+    Rgb skirt (float r, float ux, float uy)
+    {
+        const auto t = std::clamp ((r - KnobPainter::capRadius) / (KnobPainter::skirtRadius - KnobPainter::capRadius), 0.0f, 1.0f);
+        const auto slope = 0.32f + 1.3f * smoothstep (0.72f, 1.0f, t);
+        const auto occlusion = 0.5f + 0.5f * smoothstep (0.0f, 0.4f, t);
+        return plastic (normalised ({ ux * slope, uy * slope, 1.0f }), occlusion, 0.32f);
+    }
+
+    // The cap: a flat top with a faint dome, and a knurled rim rounded over
+    // towards the skirt; `fluteAngle` is the direction relative to the knurling.
+    Rgb cap (float r, float ux, float uy, float fluteAngle)
+    {
         const auto topR = KnobPainter::capTopRadius;
-        if (r > rimR)
+        if (r < topR)
         {
-            // The skirt: a shallow cone that rolls over at its lip.
-            const auto t = (r - rimR) / (KnobPainter::skirtRadius - rimR);
-            const auto slope = 0.32f + 1.3f * smoothstep (0.72f, 1.0f, t);
-            const auto occlusion = 0.45f + 0.55f * smoothstep (0.0f, 0.4f, t);
-            return plastic (normalised ({ ux * slope, uy * slope, 1.0f }), occlusion, 0.32f);
+            const auto dome = 0.14f * r / topR;
+            return plastic (normalised ({ ux * dome, uy * dome, 1.0f }), 1.0f, 0.42f);
         }
-        if (r > topR)
-        {
-            // The knurled rim of the cap: rounded over, with ribs across it.
-            const auto u = (r - topR) / (rimR - topR);
-            const auto slope = 0.12f + 1.5f * u * u;
-            const auto rib = 0.55f * std::sin ((angleFromUp - turn) * ribs) * smoothstep (0.0f, 0.35f, u);
-            const Vec3 normal { ux * slope - uy * rib, uy * slope + ux * rib, 1.0f };
-            return plastic (normalised (normal), 1.0f, 0.3f);
-        }
-        // The cap's top: almost flat, a faint dome.
-        const auto dome = 0.14f * r / topR;
-        return plastic (normalised ({ ux * dome, uy * dome, 1.0f }), 1.0f, 0.42f);
+        const auto u = std::min (1.0f, (r - topR) / (KnobPainter::capRadius - topR));
+        const auto slope = 0.1f + 1.2f * u * u;
+        const auto flute = fluteSlope (fluteAngle);
+        const Vec3 normal { ux * slope - uy * flute, uy * slope + ux * flute, 1.0f };
+        return plastic (normalised (normal), 0.8f + 0.2f * smoothstep (0.0f, 0.25f, u), 0.3f);
     }
 }
 
@@ -88,12 +106,13 @@ RgbaCanvas KnobPainter::paint (int frame)
             const auto uy = r > 0.0f ? dy / r : 0.0f;
             const auto angleFromUp = std::atan2 (dx, -dy);
 
-            // Blend across the cap's edge and the skirt's lip for smooth outlines.
-            const auto capCover = coverage (r - capRadius);
-            auto colour = surface (r, ux, uy, angleFromUp, turn);
-            if (capCover > 0.0f && capCover < 1.0f)
-                colour = mix (surface (capRadius + 0.5f, ux, uy, angleFromUp, turn),
-                              surface (capRadius - 0.5f, ux, uy, angleFromUp, turn), capCover);
+            // The flutes notch the cap's outline.
+            const auto fluteAngle = angleFromUp - turn;
+            const auto capCover = coverage (r - (capRadius - 1.3f * fluteDepth (fluteAngle)));
+            // The raised cap throws a short shadow down and right on the skirt.
+            const auto underCap = 0.55f + 0.45f * smoothstep (-2.0f, 6.0f, std::hypot (dx - 3.0f, dy - 4.0f) - capRadius);
+            const auto colour = mix (skirt (std::max (r, capRadius), ux, uy) * underCap,
+                                     cap (std::min (r, capRadius), ux, uy, fluteAngle), capCover);
             canvas.blend (x, y, colour, coverage (r - skirtRadius));
 
             const auto toPointer = segmentDistance (dx, dy, px * pointerInner, py * pointerInner, px * pointerOuter, py * pointerOuter);

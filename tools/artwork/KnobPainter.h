@@ -12,10 +12,10 @@ public:
     static constexpr int frameCount = 301;
 
     // Radii in frame pixels, from the frame's centre.
-    static constexpr float skirtRadius = 78.0f;
-    static constexpr float capRadius = 57.0f;
-    static constexpr float capTopRadius = 47.0f;
-    static constexpr float shadowReach = 88.0f;
+    static constexpr float skirtRadius = 76.0f;
+    static constexpr float capRadius = 56.0f;
+    static constexpr float capTopRadius = 46.0f;
+    static constexpr float shadowReach = 86.0f;
 
     // Frame i points (i - 150) degrees clockwise from straight up.
     static float pointerDegrees (int frame) noexcept;

@@ -9,15 +9,24 @@
 
 namespace
 {
-    unsigned quantise (float value, float maximum) noexcept
+    struct Quantiser
     {
-        return static_cast<unsigned> (std::lround (std::clamp (value, 0.0f, 1.0f) * maximum));
-    }
+        int depth, bits;
 
-    std::vector<unsigned char> rowBytes (const RgbaCanvas& canvas, int y, PngWriter::Depth depth)
+        unsigned operator() (float value) const noexcept
+        {
+            const auto maximum = static_cast<float> ((1u << bits) - 1u);
+            auto sample = static_cast<unsigned> (std::lround (std::clamp (value, 0.0f, 1.0f) * maximum));
+            for (auto filled = bits; filled < depth; filled += bits)
+                sample = (sample << bits) | sample;
+            return sample >> ((depth + bits - 1) / bits * bits - depth);
+        }
+    };
+
+    std::vector<unsigned char> rowBytes (const RgbaCanvas& canvas, int y, PngWriter::Depth depth, int significantBits)
     {
         const auto sixteen = depth == PngWriter::Depth::sixteenBit;
-        const auto maximum = sixteen ? 65535.0f : 255.0f;
+        const Quantiser quantise { static_cast<int> (depth), std::clamp (significantBits, 1, static_cast<int> (depth)) };
         std::vector<unsigned char> row;
         row.reserve (static_cast<size_t> (canvas.getWidth()) * (sixteen ? 8u : 4u));
 
@@ -26,11 +35,11 @@ namespace
             const auto alpha = canvas.alphaAt (x, y);
             const auto c = canvas.colourAt (x, y);
             // Fully transparent pixels carry no colour: zeros compress best.
-            const auto visible = quantise (alpha, maximum) > 0;
-            const unsigned samples[] = { visible ? quantise (c.r, maximum) : 0u,
-                                         visible ? quantise (c.g, maximum) : 0u,
-                                         visible ? quantise (c.b, maximum) : 0u,
-                                         quantise (alpha, maximum) };
+            const auto visible = quantise (alpha) > 0;
+            const unsigned samples[] = { visible ? quantise (c.r) : 0u,
+                                         visible ? quantise (c.g) : 0u,
+                                         visible ? quantise (c.b) : 0u,
+                                         quantise (alpha) };
             for (auto s : samples)
             {
                 if (sixteen)
@@ -42,7 +51,7 @@ namespace
     }
 }
 
-bool PngWriter::write (const RgbaCanvas& canvas, Depth depth, const juce::File& file)
+bool PngWriter::write (const RgbaCanvas& canvas, Depth depth, const juce::File& file, int significantBits)
 {
     std::unique_ptr<FILE, decltype (&std::fclose)> out (std::fopen (file.getFullPathName().toRawUTF8(), "wb"), &std::fclose);
     if (out == nullptr)
@@ -58,7 +67,7 @@ bool PngWriter::write (const RgbaCanvas& canvas, Depth depth, const juce::File& 
 
     std::vector<std::vector<unsigned char>> rows;
     for (int y = 0; y < canvas.getHeight(); ++y)
-        rows.push_back (rowBytes (canvas, y, depth));
+        rows.push_back (rowBytes (canvas, y, depth, significantBits));
 
     std::vector<png_bytep> rowPointers;
     for (auto& row : rows)
@@ -73,6 +82,10 @@ bool PngWriter::write (const RgbaCanvas& canvas, Depth depth, const juce::File& 
     png_init_io (png, out.get());
     png_set_compression_level (png, 9);
     png_set_compression_mem_level (png, 9);
+    // Our pictures change slowly from row to row: predicting each row from
+    // the one above gives smaller files than libpng's per-row choice, and it
+    // is the quickest filter to undo when the editor decodes them.
+    png_set_filter (png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_IHDR (png, info,
                   static_cast<png_uint_32> (canvas.getWidth()), static_cast<png_uint_32> (canvas.getHeight()),
                   static_cast<int> (depth), PNG_COLOR_TYPE_RGB_ALPHA,

@@ -12,5 +12,8 @@ class PngWriter
 public:
     enum class Depth { eightBit = 8, sixteenBit = 16 };
 
-    static bool write (const RgbaCanvas& canvas, Depth depth, const juce::File& file);
+    // With fewer significant bits than the depth, samples are rounded to
+    // that precision and widened by bit replication, as PNG recommends: the
+    // file still holds `depth` bits per sample but compresses far better.
+    static bool write (const RgbaCanvas& canvas, Depth depth, const juce::File& file, int significantBits = 16);
 };

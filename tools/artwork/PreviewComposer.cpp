@@ -6,12 +6,14 @@
 
 namespace
 {
-    void drawPedal (juce::Graphics& g, const juce::File& directory, bool lit, int w, int h)
+    struct Pictures
     {
-        const auto floor = juce::ImageFileFormat::loadFrom (directory.getChildFile (ArtworkSet::floorFileName()));
-        const auto pedal = juce::ImageFileFormat::loadFrom (directory.getChildFile (ArtworkSet::pedalFileName (lit)));
-        const auto knob = juce::ImageFileFormat::loadFrom (directory.getChildFile (ArtworkSet::knobFileName (150)));
+        juce::Image floor, pedal, knob;
+    };
 
+    void drawPedal (juce::Graphics& g, const Pictures& pictures, int w, int h)
+    {
+        const auto& [floor, pedal, knob] = pictures;
         g.drawImage (floor, juce::Rectangle<float> (0.0f, 0.0f, static_cast<float> (w), static_cast<float> (h)),
                      juce::RectanglePlacement::stretchToFit);
         const auto box = PedalLayout::pedalBox (w, h);
@@ -26,14 +28,22 @@ namespace
 
 juce::Image PreviewComposer::compose (const juce::File& directory, int width, int height)
 {
+    const auto load = [&] (const juce::String& name) { return juce::ImageFileFormat::loadFrom (directory.getChildFile (name)); };
+    const auto floor = load (ArtworkSet::floorFileName());
+    const auto knob = load (ArtworkSet::knobFileName (150));
+
     juce::Image preview (juce::Image::ARGB, 2 * width, height, true, juce::SoftwareImageType());
     juce::Graphics g (preview);
     for (const auto lit : { true, false })
     {
+        const Pictures pictures { floor, load (ArtworkSet::pedalFileName (lit)), knob };
+        if (! (pictures.floor.isValid() && pictures.pedal.isValid() && pictures.knob.isValid()))
+            return {};
+
         juce::Graphics::ScopedSaveState state (g);
         g.reduceClipRegion (lit ? 0 : width, 0, width, height);
         g.setOrigin (lit ? 0 : width, 0);
-        drawPedal (g, directory, lit, width, height);
+        drawPedal (g, pictures, width, height);
     }
     return preview;
 }
@@ -41,6 +51,9 @@ juce::Image PreviewComposer::compose (const juce::File& directory, int width, in
 bool PreviewComposer::write (const juce::File& directory, const juce::File& target, int width, int height)
 {
     const auto image = compose (directory, width, height);
+    if (! image.isValid())
+        return false;
+
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
     RgbaCanvas canvas (image.getWidth(), image.getHeight());
     for (int y = 0; y < image.getHeight(); ++y)

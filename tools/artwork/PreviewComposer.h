@@ -8,6 +8,7 @@
 class PreviewComposer
 {
 public:
+    // A null image if any picture is missing or JUCE cannot decode it.
     static juce::Image compose (const juce::File& artworkDirectory, int width, int height);
 
     static bool write (const juce::File& artworkDirectory, const juce::File& target, int width, int height);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -30,6 +32,20 @@ public:
 
     // Adds light to the pixel where it is covered (an LED's glow on paint).
     void addLight (int x, int y, Rgb light) noexcept;
+
+    // Calls paint (x, y, dx, dy) for every pixel within reach of a centre,
+    // dx and dy running from the centre to the pixel's middle.
+    template <typename Paint>
+    void forEachAround (float centreX, float centreY, float reach, Paint&& paint)
+    {
+        const auto x0 = std::max (0, static_cast<int> (std::floor (centreX - reach)));
+        const auto x1 = std::min (width - 1, static_cast<int> (std::ceil (centreX + reach)));
+        const auto y0 = std::max (0, static_cast<int> (std::floor (centreY - reach)));
+        const auto y1 = std::min (height - 1, static_cast<int> (std::ceil (centreY + reach)));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                paint (x, y, static_cast<float> (x) + 0.5f - centreX, static_cast<float> (y) + 0.5f - centreY);
+    }
 
     float alphaAt (int x, int y) const noexcept;
     Rgb colourAt (int x, int y) const noexcept; // straight colour, black where transparent

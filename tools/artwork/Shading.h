@@ -7,6 +7,8 @@
 // lit by the same lamp. Also the small geometry helpers the painters use.
 namespace Shading
 {
+    constexpr float pi = 3.14159265358979f;
+
     struct Vec3
     {
         float x = 0.0f, y = 0.0f, z = 1.0f;

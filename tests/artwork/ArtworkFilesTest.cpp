@@ -1,0 +1,188 @@
+#include "PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+    struct Expected
+    {
+        std::string name;
+        std::uint32_t width, height;
+        int bitDepth;
+    };
+
+    std::vector<Expected> embeddedSet()
+    {
+        std::vector<Expected> set { { "Floor.png", 581, 777, 16 },
+                                    { "VozarevReverb0On.png", 385, 662, 8 },
+                                    { "VozarevReverb0Off.png", 385, 662, 8 } };
+        for (int frame = 0; frame <= 300; ++frame)
+            set.push_back ({ "StompboxKnob1_" + std::to_string (frame) + ".png", 190, 191, 8 });
+        return set;
+    }
+
+    PngFile decoded (const std::string& name)
+    {
+        auto file = PngFile::read (std::string (VOZAREV_RESOURCES_DIR) + "/" + name);
+        if (! file.has_value())
+            throw std::runtime_error ("cannot read " + name);
+        if (! file->decode())
+            throw std::runtime_error ("cannot decode " + name);
+        return *file;
+    }
+
+    double luminance (const PngFile& png, int x, int y)
+    {
+        return (0.2126 * png.sample (x, y, 0) + 0.7152 * png.sample (x, y, 1) + 0.0722 * png.sample (x, y, 2)) / png.maximum();
+    }
+
+    // Where the cream pointer line points: the direction of the centroid of
+    // its pixels from the frame's centre, in degrees clockwise from up.
+    double pointerDegrees (const PngFile& frame)
+    {
+        double sumX = 0.0, sumY = 0.0;
+        int count = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+            {
+                const auto r = frame.sample (x, y, 0), g = frame.sample (x, y, 1), b = frame.sample (x, y, 2);
+                if (frame.sample (x, y, 3) == 255 && std::min ({ r, g, b }) > 150 && r - b >= 12)
+                {
+                    sumX += x + 0.5 - 0.5 * frame.width();
+                    sumY += y + 0.5 - 0.5 * frame.height();
+                    ++count;
+                }
+            }
+        if (count == 0)
+            return std::nan ("");
+        return std::atan2 (sumX, -sumY) * 180.0 / 3.14159265358979323846;
+    }
+}
+
+TEST (ArtworkFiles, EachFileHasItsSizeDepthAndColourTypeAndNoExtraChunks)
+{
+    for (const auto& expected : embeddedSet())
+    {
+        SCOPED_TRACE (expected.name);
+        const auto file = PngFile::read (std::string (VOZAREV_RESOURCES_DIR) + "/" + expected.name);
+        ASSERT_TRUE (file.has_value());
+        const auto& header = file->header();
+        EXPECT_EQ (header.width, expected.width);
+        EXPECT_EQ (header.height, expected.height);
+        EXPECT_EQ (header.bitDepth, expected.bitDepth);
+        EXPECT_EQ (header.colourType, 6);
+        EXPECT_EQ (header.interlace, 0);
+
+        const auto& chunks = file->chunkTypes();
+        ASSERT_GE (chunks.size(), 3u);
+        EXPECT_EQ (chunks.front(), "IHDR");
+        EXPECT_EQ (chunks.back(), "IEND");
+        for (std::size_t i = 1; i + 1 < chunks.size(); ++i)
+            EXPECT_EQ (chunks[i], "IDAT");
+    }
+}
+
+TEST (ArtworkFiles, WholeSetFitsTheModuleBudget)
+{
+    std::size_t total = 0;
+    for (const auto& expected : embeddedSet())
+        if (const auto file = PngFile::read (std::string (VOZAREV_RESOURCES_DIR) + "/" + expected.name))
+            total += file->size();
+    EXPECT_LT (total, 6'000'000u);
+}
+
+TEST (FloorPicture, IsOpaqueAndDarkerThanThePedal)
+{
+    const auto floor = decoded ("Floor.png");
+    double floorLight = 0.0;
+    for (int y = 0; y < floor.height(); ++y)
+        for (int x = 0; x < floor.width(); ++x)
+        {
+            ASSERT_EQ (floor.sample (x, y, 3), 65535) << "at " << x << ", " << y;
+            floorLight += luminance (floor, x, y);
+        }
+
+    const auto pedal = decoded ("VozarevReverb0On.png");
+    double pedalLight = 0.0;
+    int opaque = 0;
+    for (int y = 0; y < pedal.height(); ++y)
+        for (int x = 0; x < pedal.width(); ++x)
+            if (pedal.sample (x, y, 3) == 255)
+            {
+                pedalLight += luminance (pedal, x, y);
+                ++opaque;
+            }
+
+    EXPECT_LT (floorLight / (floor.width() * floor.height()), pedalLight / opaque);
+}
+
+TEST (PedalPictures, ShareOneOutlineWithATransparentMargin)
+{
+    const auto lit = decoded ("VozarevReverb0On.png");
+    const auto unlit = decoded ("VozarevReverb0Off.png");
+
+    for (int y = 0; y < lit.height(); ++y)
+        for (int x = 0; x < lit.width(); ++x)
+        {
+            ASSERT_EQ (lit.sample (x, y, 3), unlit.sample (x, y, 3)) << "at " << x << ", " << y;
+            const auto border = x == 0 || y == 0 || x == lit.width() - 1 || y == lit.height() - 1;
+            if (border)
+            {
+                ASSERT_EQ (lit.sample (x, y, 3), 0) << "at " << x << ", " << y;
+            }
+        }
+    EXPECT_EQ (lit.sample (lit.width() / 2, lit.height() / 2, 3), 255);
+}
+
+TEST (PedalPictures, DifferOnlyAroundTheLitLed)
+{
+    const auto lit = decoded ("VozarevReverb0On.png");
+    const auto unlit = decoded ("VozarevReverb0Off.png");
+
+    int left = lit.width(), top = lit.height(), right = -1, bottom = -1;
+    long redGain = 0;
+    for (int y = 0; y < lit.height(); ++y)
+        for (int x = 0; x < lit.width(); ++x)
+            for (int channel = 0; channel < 3; ++channel)
+                if (lit.sample (x, y, channel) != unlit.sample (x, y, channel))
+                {
+                    left = std::min (left, x);
+                    right = std::max (right, x);
+                    top = std::min (top, y);
+                    bottom = std::max (bottom, y);
+                    if (channel == 0)
+                        redGain += lit.sample (x, y, 0) - unlit.sample (x, y, 0);
+                }
+
+    ASSERT_GE (right, left) << "the two pictures are the same";
+    EXPECT_LE (right - left, 80);
+    EXPECT_LE (bottom - top, 80);
+    EXPECT_GT (redGain, 0) << "the lit LED should glow red";
+}
+
+TEST (KnobFrames, AreTransparentInTheCorners)
+{
+    constexpr int corner = 20;
+    for (int frameIndex = 0; frameIndex <= 300; ++frameIndex)
+    {
+        SCOPED_TRACE (frameIndex);
+        const auto frame = decoded ("StompboxKnob1_" + std::to_string (frameIndex) + ".png");
+        for (int y = 0; y < corner; ++y)
+            for (int x = 0; x < corner; ++x)
+                for (const auto& [px, py] : { std::pair { x, y }, { frame.width() - 1 - x, y },
+                                              { x, frame.height() - 1 - y }, { frame.width() - 1 - x, frame.height() - 1 - y } })
+                    ASSERT_EQ (frame.sample (px, py, 3), 0) << "at " << px << ", " << py;
+    }
+}
+
+TEST (KnobFrames, PointerTurnsOneDegreePerFrameClockwiseFromStraightUp)
+{
+    for (const auto frameIndex : { 0, 1, 30, 75, 149, 150, 151, 200, 225, 299, 300 })
+    {
+        SCOPED_TRACE (frameIndex);
+        const auto expected = frameIndex - 150.0;
+        EXPECT_NEAR (pointerDegrees (decoded ("StompboxKnob1_" + std::to_string (frameIndex) + ".png")), expected, 1.0);
+    }
+}

@@ -1,0 +1,30 @@
+# Runs the artwork generator into a fresh directory and checks that it
+# reproduces every committed picture byte for byte, and nothing more.
+# Arguments: -DGENERATOR=<program> -DRESOURCES=<dir> -DOUT=<scratch dir>
+file(REMOVE_RECURSE "${OUT}")
+execute_process(COMMAND "${GENERATOR}" "${OUT}" RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the generator failed: ${result}")
+endif()
+
+file(GLOB committed RELATIVE "${RESOURCES}" "${RESOURCES}/*.png")
+file(GLOB generated RELATIVE "${OUT}" "${OUT}/*.png")
+list(SORT committed)
+list(SORT generated)
+if(NOT committed STREQUAL generated)
+    message(FATAL_ERROR "the generator writes other files than resources/ holds")
+endif()
+
+set(differing "")
+foreach(name IN LISTS committed)
+    file(SHA256 "${RESOURCES}/${name}" expected)
+    file(SHA256 "${OUT}/${name}" actual)
+    if(NOT expected STREQUAL actual)
+        list(APPEND differing "${name}")
+    endif()
+endforeach()
+if(differing)
+    message(FATAL_ERROR "regenerated pictures differ from resources/: ${differing}")
+endif()
+list(LENGTH committed count)
+message(STATUS "${count} pictures reproduced byte for byte")
