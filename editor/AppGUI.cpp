@@ -2,6 +2,7 @@
 
 #include "PedalLayout.h"
 
+#include <cmath>
 #include <utility>
 
 namespace
@@ -9,6 +10,14 @@ namespace
 juce::Font websiteLinkFont (float height)
 {
     return juce::Font ("Arial", height, juce::Font::bold);
+}
+
+// The value a knob's slider starts at. A restored state may hold NaN, which
+// JUCE's slider would keep rather than limit, and then re-announce to itself
+// without end; it starts at 0, as the knob's first frame shows it.
+double openingSliderValue (float control) noexcept
+{
+    return std::isnan (control) ? 0.0 : static_cast<double> (control);
 }
 } // namespace
 
@@ -36,7 +45,7 @@ AppGUI::AppGUI (VozarevReverbAudioProcessor& processor)
         slider.setSliderStyle (juce::Slider::RotaryVerticalDrag);
         slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
         slider.setRange (0.0, 1.0, 0.0);
-        slider.setValue (static_cast<double> (value), juce::sendNotificationAsync);
+        slider.setValue (openingSliderValue (value), juce::sendNotificationAsync);
 
         // The slider starts at 0, so JUCE announces its value later only when it moved.
         if (slider.getValue() != 0.0)

@@ -1,6 +1,8 @@
 #include "EditorTestSupport.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -31,6 +33,13 @@ void restoreState (VozarevReverbAudioProcessor& processor, std::array<float, 6> 
         stream.writeFloat (value);
 
     processor.setStateInformation (stream.getData(), static_cast<int> (stream.getDataSize()));
+}
+
+std::uint32_t bitsOf (float value)
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &value, sizeof bits);
+    return bits;
 }
 
 struct ControlValues
@@ -205,6 +214,8 @@ TEST_F (AppGUIEventsTest, OpeningValuesAreWrittenBackLimitedToTheKnobsRange)
         { -0.5f, 0.0, 0, -0.5f },
         { 0.0f, 0.0, 0, 0.0f },
         { 0.3f, static_cast<double> (0.3f), 90, 0.3f },
+        // A restored state can hold NaN: the knob starts at 0 and the control is left alone.
+        { std::nanf (""), 0.0, 0, std::nanf ("") },
     };
 
     for (const auto& c : cases)
@@ -219,11 +230,11 @@ TEST_F (AppGUIEventsTest, OpeningValuesAreWrittenBackLimitedToTheKnobsRange)
             EXPECT_EQ (KnobImageProbe::currentFrameIndex (gui->knobImage (knob)), c.frame);
         }
 
-        deliverPendingMessages();
+        EXPECT_TRUE (deliverPendingMessages());
 
         for (const auto knob : allKnobs)
         {
-            EXPECT_EQ (gui->control (knob).load(), c.afterDelivery);
+            EXPECT_EQ (bitsOf (gui->control (knob).load()), bitsOf (c.afterDelivery));
             EXPECT_EQ (KnobImageProbe::currentFrameIndex (gui->knobImage (knob)), c.frame);
         }
 

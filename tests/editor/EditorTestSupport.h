@@ -13,10 +13,16 @@ namespace juce
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce
 
-// Delivers every message posted so far, as the message loop would.
-inline void deliverPendingMessages()
+// Delivers the messages posted so far, as the message loop would. Answers
+// false if messages keep coming, so that a component re-posting to itself
+// without end fails a test instead of hanging it.
+inline bool deliverPendingMessages()
 {
-    while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+    for (int delivered = 0; delivered < 10000; ++delivered)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            return true;
+
+    return false;
 }
 
 // Records the font a component last draws its text with.
