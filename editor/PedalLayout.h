@@ -63,9 +63,9 @@ struct PedalLayout
 
     // The box the pedal picture is fitted into: centred across, with 60 % of
     // the spare height above it.
-    static juce::Rectangle<int> pedalBox (int w, int h) noexcept
+    static juce::Rectangle<int> pedalBox (int w, int h, float scale = pedalScale) noexcept
     {
-        const auto margin = 1.0f - pedalScale;
+        const auto margin = 1.0f - scale;
         return { static_cast<int> (static_cast<double> (static_cast<float> (w) * margin) * 0.5),
                  static_cast<int> (static_cast<double> (h) * pedalBoxTopShare * static_cast<double> (margin)),
                  static_cast<int> (static_cast<double> (w) * pedalBoxSize),
