@@ -8,10 +8,6 @@
 
 namespace
 {
-    // The editor's resize limits in height.
-    constexpr int minimumHeight = 353;
-    constexpr int maximumHeight = 2118;
-
     // The heights a window w pixels wide can have: the host's size checks
     // round or truncate either side, and the editor opens at a width
     // truncated from its height, so the width lies within a pixel of the
@@ -19,7 +15,8 @@ namespace
     std::vector<int> heightsForWidth (int w)
     {
         std::vector<int> heights;
-        for (int h = minimumHeight; h <= maximumHeight; ++h)
+        const auto nearest = static_cast<int> (std::lround (w / PedalLayout::aspectRatio));
+        for (auto h = nearest - 2; h <= nearest + 2; ++h)
             if (std::abs (static_cast<double> (h) * PedalLayout::aspectRatio - w) < 1.0)
                 heights.push_back (h);
         return heights;
@@ -51,9 +48,11 @@ namespace
     }
 }
 
+// From the smallest window the host may choose to the largest, and the
+// window that opens on a display 4000 pixels tall, beyond the host's limit.
 TEST (PrintedPlacement, EveryKnobAndTheFootswitchSitOnTheirPrintAtEveryWindowSize)
 {
-    for (const auto w : { 200, 283, 382, 700, 1200 })
+    for (const auto w : { 200, 283, 382, 700, 1200, 1472 })
     {
         const auto heights = heightsForWidth (w);
         ASSERT_FALSE (heights.empty()) << w;
