@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppGUI.h"
+#include "PedalLayout.h"
 #include "VozarevReverbAudioProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -12,10 +13,9 @@
 class VozarevReverbAudioProcessorEditor : public juce::AudioProcessorEditor
 {
 public:
-    static constexpr float naturalWidth = 283.5f;
-    static constexpr float naturalHeight = 500.5f;
-    // The single-precision quotient, widened: the ratio the pedal was drawn at.
-    static constexpr double aspectRatio = static_cast<double> (naturalWidth / naturalHeight);
+    static constexpr float naturalWidth = PedalLayout::naturalWidth;
+    static constexpr float naturalHeight = PedalLayout::naturalHeight;
+    static constexpr double aspectRatio = PedalLayout::aspectRatio;
     static constexpr int minimumWidth = 200;
     static constexpr int maximumWidth = 1200;
 
