@@ -30,9 +30,17 @@ struct PedalLayout
     static constexpr double pedalBoxSize = 0.9;
     static constexpr double pedalBoxTopShare = 0.6;
 
-    // The size the pedal is drawn for when the editor opens.
-    static constexpr int defaultWidth = 283;
-    static constexpr int defaultHeight = 500;
+    // The pedal's natural size in window pixels. Every window the editor is
+    // given has this shape, whatever its size.
+    static constexpr float naturalWidth = 283.5f;
+    static constexpr float naturalHeight = 500.5f;
+    // Width over height as the window's constrainer holds it: the
+    // single-precision quotient widened to double.
+    static constexpr double aspectRatio = static_cast<double> (naturalWidth / naturalHeight);
+
+    // The window's opening size when the display is small: the natural size truncated.
+    static constexpr int defaultWidth = static_cast<int> (naturalWidth);
+    static constexpr int defaultHeight = static_cast<int> (naturalHeight);
 
     juce::Rectangle<int> roomSize, width, damping, wetLevel, dryLevel, footswitch, link;
     float linkFont = 0.0f;
@@ -63,9 +71,9 @@ struct PedalLayout
 
     // The box the pedal picture is fitted into: centred across, with 60 % of
     // the spare height above it.
-    static juce::Rectangle<int> pedalBox (int w, int h) noexcept
+    static juce::Rectangle<int> pedalBox (int w, int h, float scale = pedalScale) noexcept
     {
-        const auto margin = 1.0f - pedalScale;
+        const auto margin = 1.0f - scale;
         return { static_cast<int> (static_cast<double> (static_cast<float> (w) * margin) * 0.5),
                  static_cast<int> (static_cast<double> (h) * pedalBoxTopShare * static_cast<double> (margin)),
                  static_cast<int> (static_cast<double> (w) * pedalBoxSize),

@@ -1,5 +1,7 @@
 #include "VozarevReverbAudioProcessor.h"
 
+#include "VozarevReverbAudioProcessorEditor.h"
+
 #include <cmath>
 
 VozarevReverbAudioProcessor::VozarevReverbAudioProcessor()
@@ -86,12 +88,12 @@ bool VozarevReverbAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* VozarevReverbAudioProcessor::createEditor()
 {
-    return nullptr;
+    return new VozarevReverbAudioProcessorEditor (*this);
 }
 
 bool VozarevReverbAudioProcessor::hasEditor() const
 {
-    return false;
+    return true;
 }
 
 int VozarevReverbAudioProcessor::getNumPrograms() { return 1; }
@@ -127,6 +129,7 @@ void VozarevReverbAudioProcessor::setStateInformation (const void* data, int siz
     wetLevel.exchange (stream.readFloat());
     dryLevel.exchange (stream.readFloat());
     enabled.exchange (stream.readFloat() != 0.0f);
+    restoreCount.fetch_add (1);
 
     // The callback lock keeps this hand-over out of any block in progress.
     const juce::ScopedLock noBlockInProgress (getCallbackLock());

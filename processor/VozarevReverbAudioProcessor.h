@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <cstdint>
 
 // The plug-in instance: five reverb controls and an on/off switch that the
 // editor writes and the audio thread reads, the reverb itself, and the
@@ -62,6 +63,10 @@ public:
     std::atomic<float> freezeMode { 0.25f };
 
     static constexpr int stateSizeInBytes = 24;
+
+    // Counts completed restores, so an editor can tell that its opening
+    // values are stale and must not be written back over a restore.
+    std::atomic<std::uint32_t> restoreCount { 0 };
 
 private:
     void updateReverbParameters() noexcept;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The main job: installs what is missing, builds the plug-in, installs it to
-# ~/.vst3 and runs it in the host stand-in over the built-in test signal.
+# ~/.vst3, runs it in the host stand-in over the built-in test signal and
+# takes a snapshot of its editor.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +19,15 @@ host=build/tools/vozarev-host
 "$host" info "$installed"
 "$host" render "$installed" out/wet.wav
 echo "Wrote out/wet.wav"
+
+# A picture of the editor, on the screen there is or on a private Xvfb.
+snapshot=("$host" editor "$installed" --snapshot out/editor.png)
+if [ -n "${DISPLAY:-}" ]; then
+    "${snapshot[@]}"
+else
+    xvfb-run -a -s "-screen 0 1920x1080x24" "${snapshot[@]}"
+fi
+echo "Wrote out/editor.png"
 
 # The Windows module (64-bit, cross-built with mingw-w64).
 scripts/build-windows.sh build-win

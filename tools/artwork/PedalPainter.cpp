@@ -119,7 +119,7 @@ RgbaCanvas PedalPainter::paint (Led led)
                                Screw { { 29.0f, 627.0f }, 0.75f }, Screw { { 356.0f, 627.0f }, 0.05f } })
         PedalHardware::paintScrew (pixels, screw.centre, screw.slotAngle);
 
-    PedalHardware::paintFootswitch (pixels, PictureGeometry::atDefaultSize().footswitch.getCentre());
+    PedalHardware::paintFootswitch (pixels, PictureGeometry::printed().footswitch.getCentre());
     PedalHardware::paintLed (pixels, ledCentre(), led == Led::lit);
     return pixels;
 }

@@ -12,17 +12,19 @@ using Shading::pi;
 
 juce::Path PedalPrint::ink()
 {
-    const auto geometry = PictureGeometry::atDefaultSize();
+    const auto geometry = PictureGeometry::printed();
     const auto knobRadius = KnobPainter::skirtRadius * geometry.knobScaleX;
     juce::Path ink;
 
     const auto scale = [&] (juce::Rectangle<float> knob, const char* label)
     {
         const auto c = knob.getCentre();
-        // At sizes other than the default, whole-pixel layout and the window's
-        // slightly different proportions move a knob up to about 3 picture
-        // pixels off this centre: the scale starts clear of that.
-        const auto inner = knobRadius + 3.5f;
+        // Whole-pixel layout moves a knob a little off this centre and
+        // changes its size: in the smallest windows, where a window pixel
+        // spans two picture pixels, its edge reaches up to about 3.6 picture
+        // pixels beyond this radius. The ticks, rounded caps included, start
+        // clear of that.
+        const auto inner = knobRadius + 4.5f;
         for (int tick = 0; tick <= 10; ++tick)
         {
             const auto major = tick == 0 || tick == 5 || tick == 10;
@@ -71,7 +73,7 @@ juce::Path PedalPrint::ink()
 juce::Path PedalPrint::scratches()
 {
     const ValueNoise random (23u);
-    const auto centre = PictureGeometry::atDefaultSize().footswitch.getCentre();
+    const auto centre = PictureGeometry::printed().footswitch.getCentre();
     juce::Path marks;
     for (int i = 0; i < 34; ++i)
     {

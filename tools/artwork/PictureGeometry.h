@@ -4,9 +4,8 @@
 
 // Where the editor's controls land on the pedal picture. The editor lays the
 // knobs and the footswitch area out over the window (PedalLayout) and fits
-// the picture into its box; mapping the default layout back through that fit
-// gives the places to print the rings and to put the footswitch. The fit is
-// uniform, so the same places hold at every window size.
+// the picture into its box (PedalLayout::pedalBox); mapping the layout back
+// through that fit gives their places on the picture.
 struct PictureGeometry
 {
     static constexpr int pedalWidth = 385;
@@ -21,7 +20,11 @@ struct PictureGeometry
     // Picture pixels per knob-frame pixel, across and down.
     float knobScaleX = 1.0f, knobScaleY = 1.0f;
 
-    static PictureGeometry atDefaultSize();
+    // The controls' places on the picture as the editor puts them in a w x h window.
+    static PictureGeometry inWindow (int w, int h);
+
+    // Where the rings, labels and footswitch are printed.
+    static PictureGeometry printed();
 
     // The transform JUCE applies when the editor draws the pedal into a w x h window.
     static juce::AffineTransform pictureToWindow (int w, int h);

@@ -1,0 +1,211 @@
+// Editor opening, repaint and knob drawing figures.
+//
+//   build/tests/editor/editor-benchmark
+//
+// "Cold" runs empty JUCE's image cache first, so every picture is decoded
+// again, as on the first open in a process.
+
+#include "EditorProbes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+namespace
+{
+void emptyImageCache()
+{
+    juce::ImageCache::releaseUnusedImages();
+}
+
+// Resident memory of this process in bytes.
+double residentBytes()
+{
+    std::ifstream statm ("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double> (resident) * static_cast<double> (sysconf (_SC_PAGESIZE));
+}
+
+void openEditorCold (benchmark::State& state)
+{
+    VozarevReverbAudioProcessor processor;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        emptyImageCache();
+        state.ResumeTiming();
+
+        auto editor = std::make_unique<VozarevReverbAudioProcessorEditor> (processor);
+        benchmark::DoNotOptimize (editor.get());
+
+        state.PauseTiming();
+        editor.reset();
+        state.ResumeTiming();
+    }
+}
+
+void openEditorWarm (benchmark::State& state)
+{
+    VozarevReverbAudioProcessor processor;
+    const VozarevReverbAudioProcessorEditor keepsImagesCached (processor);
+
+    for (auto _ : state)
+    {
+        auto editor = std::make_unique<VozarevReverbAudioProcessorEditor> (processor);
+        benchmark::DoNotOptimize (editor.get());
+
+        state.PauseTiming();
+        editor.reset();
+        state.ResumeTiming();
+    }
+}
+
+void repaintEditor (benchmark::State& state)
+{
+    VozarevReverbAudioProcessor processor;
+    VozarevReverbAudioProcessorEditor editor (processor);
+    const auto width = static_cast<int> (state.range (0));
+    const auto height = static_cast<int> (state.range (1));
+    editor.setSize (width, height);
+
+    juce::Image canvas (juce::Image::ARGB, width, height, true);
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (canvas);
+        editor.paintEntireComponent (g, false);
+        benchmark::ClobberMemory();
+    }
+}
+
+// What a knob turn costs on screen: the turned knob's area, with the floor
+// and pedal beneath it, repainted at the largest size.
+void repaintKnobArea (benchmark::State& state)
+{
+    VozarevReverbAudioProcessor processor;
+    VozarevReverbAudioProcessorEditor editor (processor);
+    editor.setSize (1200, 2118);
+    auto& slider = AppGUIProbe (VozarevReverbAudioProcessorEditorProbe::appGUI (editor)).slider (Knob::roomSize);
+    const auto area = slider.getBounds();
+    juce::Image canvas (juce::Image::ARGB, 1200, 2118, true);
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (canvas);
+        g.reduceClipRegion (area);
+        editor.paintEntireComponent (g, false);
+        benchmark::ClobberMemory();
+    }
+}
+
+// One picture component alone, to see which layer a repaint spends its time on.
+template <typename Picture>
+void repaintPicture (benchmark::State& state)
+{
+    Picture picture;
+    const auto width = static_cast<int> (state.range (0));
+    const auto height = static_cast<int> (state.range (1));
+    picture.setSize (width, height);
+    juce::Image canvas (juce::Image::ARGB, width, height, true);
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (canvas);
+        picture.paintEntireComponent (g, false);
+        benchmark::ClobberMemory();
+    }
+}
+
+void constructKnobCold (benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        emptyImageCache();
+        state.ResumeTiming();
+
+        auto knob = std::make_unique<KnobImage>();
+        benchmark::DoNotOptimize (knob.get());
+
+        state.PauseTiming();
+        knob.reset();
+        state.ResumeTiming();
+    }
+}
+
+void constructKnobWarm (benchmark::State& state)
+{
+    const KnobImage keepsFramesCached;
+
+    for (auto _ : state)
+    {
+        auto knob = std::make_unique<KnobImage>();
+        benchmark::DoNotOptimize (knob.get());
+
+        state.PauseTiming();
+        knob.reset();
+        state.ResumeTiming();
+    }
+}
+
+void drawKnob (benchmark::State& state)
+{
+    KnobImage knob;
+    knob.setValue (0.5f);
+    juce::Slider slider;
+    const auto side = static_cast<int> (state.range (0));
+    juce::Image canvas (juce::Image::ARGB, side, side, true);
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (canvas);
+        knob.drawRotarySlider (g, 0, 0, side, side, 0.5f, 0.0f, 1.0f, slider);
+        benchmark::ClobberMemory();
+    }
+}
+
+// Runs once, first, so that nothing has been decoded yet.
+void residentMemoryOfFirstOpen (benchmark::State& state)
+{
+    VozarevReverbAudioProcessor processor;
+    const auto before = residentBytes();
+    std::unique_ptr<VozarevReverbAudioProcessorEditor> editor;
+
+    for (auto _ : state)
+        editor = std::make_unique<VozarevReverbAudioProcessorEditor> (processor);
+
+    const auto after = residentBytes();
+    state.counters["rss_before_MiB"] = before / (1024.0 * 1024.0);
+    state.counters["rss_after_MiB"] = after / (1024.0 * 1024.0);
+    state.counters["rss_growth_MiB"] = (after - before) / (1024.0 * 1024.0);
+}
+} // namespace
+
+BENCHMARK (residentMemoryOfFirstOpen)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (openEditorCold)->Unit (benchmark::kMillisecond)->Iterations (10);
+BENCHMARK (openEditorWarm)->Unit (benchmark::kMillisecond);
+BENCHMARK (repaintEditor)->Args ({ 283, 500 })->Args ({ 1200, 2118 })->Unit (benchmark::kMillisecond);
+BENCHMARK (repaintKnobArea)->Unit (benchmark::kMillisecond);
+BENCHMARK_TEMPLATE (repaintPicture, FloorImage)->Args ({ 1200, 2118 })->Unit (benchmark::kMillisecond);
+BENCHMARK_TEMPLATE (repaintPicture, EffectBaseImage)->Args ({ 1200, 2118 })->Unit (benchmark::kMillisecond);
+BENCHMARK (constructKnobCold)->Unit (benchmark::kMillisecond)->Iterations (10);
+BENCHMARK (constructKnobWarm)->Unit (benchmark::kMicrosecond);
+BENCHMARK (drawKnob)->Arg (48)->Arg (204)->Unit (benchmark::kMicrosecond);
+
+int main (int argc, char** argv)
+{
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
+    const juce::ScopedJuceInitialiser_GUI gui;
+
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
