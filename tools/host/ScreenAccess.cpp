@@ -116,7 +116,14 @@ juce::Image ScreenAccess::grab (juce::Rectangle<int> screenArea)
 
 #elif JUCE_WINDOWS
 
+#include "HostRuntime.h"
+
 #include <windows.h>
+
+namespace
+{
+    constexpr int paintToScreenMilliseconds = 200;
+}
 
 struct ScreenAccess::Native
 {
@@ -142,6 +149,18 @@ juce::Image ScreenAccess::grab (juce::Rectangle<int> screenArea)
 {
     if (screenArea.isEmpty())
         return {};
+
+    // JUCE 7.0.5 on Windows holds a window's repaints until the display's next
+    // vertical blank, which Wine 8 never reports (IDXGIOutput::WaitForVBlank is
+    // not implemented there): have the windows under the area paint now, or the
+    // grab shows only their first paint. Wine copies what they painted to the
+    // screen while the thread waits for messages.
+    const POINT centre { screenArea.getCentreX(), screenArea.getCentreY() };
+    if (auto* window = WindowFromPoint (centre))
+    {
+        RedrawWindow (GetAncestor (window, GA_ROOT), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        HostRuntime::pumpMessages (paintToScreenMilliseconds);
+    }
 
     const auto width = screenArea.getWidth();
     const auto height = screenArea.getHeight();
