@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -129,7 +131,6 @@ void blockSizes (benchmark::internal::Benchmark* benchmark)
         benchmark->Arg (size);
 
     benchmark->Unit (benchmark::kMicrosecond)
-        ->Repetitions (5)
         ->ComputeStatistics ("min", minimum)
         ->DisplayAggregatesOnly (true);
 }
@@ -143,6 +144,11 @@ BENCHMARK (bareReverb)->Apply (blockSizes);
 class OverheadReporter : public benchmark::ConsoleReporter
 {
 public:
+    OverheadReporter()
+        : benchmark::ConsoleReporter (isatty (STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular)
+    {
+    }
+
     void ReportRuns (const std::vector<Run>& runs) override
     {
         benchmark::ConsoleReporter::ReportRuns (runs);
@@ -188,8 +194,19 @@ private:
 
 int main (int argc, char** argv)
 {
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+    // Ten short repetitions of each benchmark, run in random order, so that a
+    // change in the machine's load does not fall on one of the two alone. The
+    // same flags given on the command line come later and win.
+    std::string defaults[] = { "--benchmark_enable_random_interleaving=true",
+                               "--benchmark_repetitions=10",
+                               "--benchmark_min_time=0.2" };
+    std::vector<char*> arguments (argv, argv + argc);
+    for (auto& flag : defaults)
+        arguments.insert (arguments.begin() + 1, flag.data());
+    auto numArguments = static_cast<int> (arguments.size());
+
+    benchmark::Initialize (&numArguments, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments (numArguments, arguments.data()))
         return 1;
 
     OverheadReporter reporter;
