@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -20,6 +21,13 @@ namespace TestSignals
         float value;
         std::memcpy (&value, &bits, sizeof value);
         return value;
+    }
+
+    // The six fields of a parameter set, in their declaration order, as bit patterns.
+    inline std::array<std::uint32_t, 6> parameterBits (const juce::Reverb::Parameters& p)
+    {
+        return { bitsOf (p.roomSize), bitsOf (p.damping), bitsOf (p.wetLevel),
+                 bitsOf (p.dryLevel), bitsOf (p.width), bitsOf (p.freezeMode) };
     }
 
     // Reproducible music-like noise at about -12 dBFS, different in each channel.

@@ -1,3 +1,4 @@
+#include "ProcessorCalls.h"
 #include "ReferenceReverb.h"
 #include "TestSignals.h"
 #include "VozarevReverbAudioProcessor.h"
@@ -12,6 +13,7 @@
 
 namespace
 {
+using ProcessorCalls::processBlock;
 using TestSignals::sameBits;
 
 constexpr double sampleRate = 48000.0;
@@ -22,12 +24,6 @@ juce::AudioBuffer<float> noiseBlock (int numChannels, juce::int64 seed, int numS
     juce::AudioBuffer<float> buffer (numChannels, numSamples);
     TestSignals::fillWithNoise (buffer, seed);
     return buffer;
-}
-
-void process (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer)
-{
-    juce::MidiBuffer midi;
-    processor.processBlock (buffer, midi);
 }
 
 TEST (AudioCallback, RunsTheReverbOverBothChannelsInPlace)
@@ -41,7 +37,7 @@ TEST (AudioCallback, RunsTheReverbOverBothChannelsInPlace)
         auto ours = noiseBlock (2, seed);
         auto expected = ours;
         const auto input = ours;
-        process (processor, ours);
+        processBlock (processor, ours);
         reference.process (expected);
 
         EXPECT_TRUE (sameBits (ours, expected, 0)) << "block " << seed;
@@ -64,7 +60,7 @@ TEST (AudioCallback, SwitchedOffPassesEverySampleThroughBitForBit)
     buffer.setSample (1, 4, 1.0e6f);
     const auto input = buffer;
 
-    process (processor, buffer);
+    processBlock (processor, buffer);
 
     EXPECT_TRUE (sameBits (buffer, input, 0));
     EXPECT_TRUE (sameBits (buffer, input, 1));
@@ -78,17 +74,17 @@ TEST (AudioCallback, SwitchedOffNeitherClearsNorAdvancesTheReverb)
 
     auto first = noiseBlock (2, 1);
     auto expectedFirst = first;
-    process (processor, first);
+    processBlock (processor, first);
     reference.process (expectedFirst);
 
     processor.enabled.exchange (false);
     auto whileOff = noiseBlock (2, 2);
-    process (processor, whileOff);
+    processBlock (processor, whileOff);
     processor.enabled.exchange (true);
 
     auto resumed = noiseBlock (2, 3);
     auto expected = resumed;
-    process (processor, resumed);
+    processBlock (processor, resumed);
     reference.process (expected);
 
     EXPECT_TRUE (sameBits (resumed, expected, 0));
@@ -169,7 +165,7 @@ TEST (AudioCallback, ClearsOutputsBeyondTheInputsUnlessFlaggedClear)
         }
         const auto input = noiseBlock (2, 9);
 
-        process (processor, buffer);
+        processBlock (processor, buffer);
 
         if (c.flaggedClear)
         {
@@ -231,7 +227,7 @@ TEST (AudioCallback, OneChannelBufferGetsTheReverbInMono)
             if (c.on)
                 reference.process (expected);
 
-            process (processor, buffer);
+            processBlock (processor, buffer);
 
             EXPECT_TRUE (sameBits (storage, expected, 0)) << "block " << seed;
         }
@@ -276,7 +272,7 @@ TEST (AudioCallback, RestoresTheCallersFloatingPointMode)
             unsigned int after = 0;
             {
                 const ScopedFloatingPointMode callersMode (mode);
-                process (processor, buffer);
+                processBlock (processor, buffer);
                 after = _mm_getcsr();
             }
 
@@ -297,7 +293,7 @@ TEST (AudioCallback, ReverbRunsWithDenormalsFlushed)
         juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), 1.0e-40f, blockSize);
 
     const ScopedFloatingPointMode callersMode (0x1f80);
-    process (processor, buffer);
+    processBlock (processor, buffer);
 
     EXPECT_EQ (buffer.getMagnitude (0, blockSize), 0.0f);
 }
@@ -335,11 +331,11 @@ TEST (AudioCallback, PrepareKeepsThePreviousRateWhenTheReverbCannotWorkAtTheNewO
         VozarevReverbAudioProcessor processor;
         processor.prepareToPlay (sampleRate, blockSize);
         auto first = noiseBlock (2, 1);
-        process (processor, first);
+        processBlock (processor, first);
 
         processor.prepareToPlay (c.rate, blockSize);
         auto second = noiseBlock (2, 2);
-        process (processor, second);
+        processBlock (processor, second);
 
         // Accepted: a reverb that starts afresh at the new rate. Refused: one
         // that carries on at the old rate as if nothing had been called.
@@ -370,14 +366,14 @@ TEST (AudioCallback, ReleaseResourcesKeepsTheReverbGoing)
 
     auto first = noiseBlock (2, 1);
     auto expectedFirst = first;
-    process (processor, first);
+    processBlock (processor, first);
     reference.process (expectedFirst);
 
     processor.releaseResources();
 
     auto second = noiseBlock (2, 2);
     auto expected = second;
-    process (processor, second);
+    processBlock (processor, second);
     reference.process (expected);
 
     EXPECT_TRUE (sameBits (second, expected, 0));

@@ -1,4 +1,5 @@
 #include "AudioThreadResourceCounter.h"
+#include "ProcessorCalls.h"
 #include "TestSignals.h"
 #include "VozarevReverbAudioProcessor.h"
 
@@ -125,9 +126,7 @@ TEST (AudioPathResources, BlockAfterAStateRestoreNeitherAllocatesNorLocks)
         VozarevReverbAudioProcessor source;
         source.roomSize.exchange (0.9f);
         source.enabled.exchange (on);
-        juce::MemoryBlock state;
-        source.getStateInformation (state);
-        processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+        ProcessorCalls::restoreState (processor, ProcessorCalls::saveState (source));
         processor.damping.exchange (0.05f); // turned after the restore: a hand-over is due
 
         TestSignals::fillWithNoise (buffer, 2);

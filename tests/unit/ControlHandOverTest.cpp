@@ -1,3 +1,4 @@
+#include "ProcessorCalls.h"
 #include "TestSignals.h"
 #include "VozarevReverbAudioProcessorProbe.h"
 
@@ -10,50 +11,23 @@
 namespace
 {
 using Probe = VozarevReverbAudioProcessorProbe;
-using TestSignals::bitsOf;
+using ProcessorCalls::controlBits;
+using TestSignals::parameterBits;
 
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-
-std::array<std::uint32_t, 6> bitsOf (const juce::Reverb::Parameters& p)
-{
-    return { bitsOf (p.roomSize), bitsOf (p.damping), bitsOf (p.wetLevel),
-             bitsOf (p.dryLevel), bitsOf (p.width), bitsOf (p.freezeMode) };
-}
-
-std::array<std::uint32_t, 6> controlBits (const VozarevReverbAudioProcessor& processor)
-{
-    return { bitsOf (processor.roomSize.load()), bitsOf (processor.damping.load()),
-             bitsOf (processor.wetLevel.load()), bitsOf (processor.dryLevel.load()),
-             bitsOf (processor.width.load()), bitsOf (processor.freezeMode.load()) };
-}
-
-juce::Reverb::Parameters marker()
-{
-    juce::Reverb::Parameters p;
-    p.roomSize = 0.11f;
-    p.damping = 0.22f;
-    p.wetLevel = 0.33f;
-    p.dryLevel = 0.44f;
-    p.width = 0.55f;
-    p.freezeMode = 0.125f;
-    return p;
-}
 
 void processOneBlock (VozarevReverbAudioProcessor& processor, int numSamples)
 {
     juce::AudioBuffer<float> buffer (2, numSamples);
     TestSignals::fillWithNoise (buffer, 7);
-    juce::MidiBuffer midi;
-    processor.processBlock (buffer, midi);
+    ProcessorCalls::processBlock (processor, buffer);
 }
 
-// Plants a marker in the reverb, runs one block and tells whether the block
-// replaced it, i.e. handed a parameter set over.
 bool blockHandsOver (VozarevReverbAudioProcessor& processor, int numSamples)
 {
-    Probe::plantInReverb (processor, marker());
+    Probe::plantMarker (processor);
     processOneBlock (processor, numSamples);
-    return bitsOf (Probe::heldByReverb (processor)) != bitsOf (marker());
+    return ! Probe::reverbHoldsMarker (processor);
 }
 
 TEST (ProcessorControls, StartAtTheirDefaultsWithTheReverbHoldingThem)
@@ -68,8 +42,8 @@ TEST (ProcessorControls, StartAtTheirDefaultsWithTheReverbHoldingThem)
     EXPECT_EQ (processor.freezeMode.load(), 0.25f);
     EXPECT_TRUE (processor.enabled.load());
 
-    EXPECT_EQ (bitsOf (Probe::lastHandedOver (processor)), controlBits (processor));
-    EXPECT_EQ (bitsOf (Probe::heldByReverb (processor)), controlBits (processor));
+    EXPECT_EQ (parameterBits (Probe::lastHandedOver (processor)), controlBits (processor));
+    EXPECT_EQ (parameterBits (Probe::heldByReverb (processor)), controlBits (processor));
 }
 
 TEST (ProcessorControls, FirstBlockHandsNothingNew)
@@ -128,7 +102,7 @@ TEST (ProcessorControls, BlockHandsOverExactlyWhenAControlDiffers)
             processor.prepareToPlay (48000.0, 64);
             c.before (processor);
             processOneBlock (processor, 64);
-            const auto settled = bitsOf (Probe::lastHandedOver (processor));
+            const auto settled = parameterBits (Probe::lastHandedOver (processor));
 
             c.change (processor);
             const auto handedOver = blockHandsOver (processor, numSamples);
@@ -137,12 +111,12 @@ TEST (ProcessorControls, BlockHandsOverExactlyWhenAControlDiffers)
 
             if (c.handsOver)
             {
-                EXPECT_EQ (bitsOf (Probe::lastHandedOver (processor)), controlBits (processor));
-                EXPECT_EQ (bitsOf (Probe::heldByReverb (processor)), controlBits (processor));
+                EXPECT_EQ (parameterBits (Probe::lastHandedOver (processor)), controlBits (processor));
+                EXPECT_EQ (parameterBits (Probe::heldByReverb (processor)), controlBits (processor));
             }
             else
             {
-                EXPECT_EQ (bitsOf (Probe::lastHandedOver (processor)), settled);
+                EXPECT_EQ (parameterBits (Probe::lastHandedOver (processor)), settled);
             }
         }
     }

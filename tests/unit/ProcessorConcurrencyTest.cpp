@@ -1,3 +1,4 @@
+#include "ProcessorCalls.h"
 #include "TestSignals.h"
 #include "VozarevReverbAudioProcessorProbe.h"
 
@@ -11,25 +12,9 @@
 namespace
 {
 using Probe = VozarevReverbAudioProcessorProbe;
-
-void processLikeTheClient (VozarevReverbAudioProcessor& processor, juce::AudioBuffer<float>& buffer)
-{
-    juce::MidiBuffer midi;
-    const juce::ScopedLock callbackLock (processor.getCallbackLock());
-    processor.processBlock (buffer, midi);
-}
-
-juce::MemoryBlock stateOf (VozarevReverbAudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
-
-void restore (VozarevReverbAudioProcessor& processor, const juce::MemoryBlock& block)
-{
-    processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
-}
+using ProcessorCalls::processBlockLikeTheClient;
+using ProcessorCalls::restoreState;
+using ProcessorCalls::saveState;
 
 // Knob turns and footswitch presses, state saves and restores, and audio
 // blocks, all at once on their own threads, as a host and a user make them.
@@ -63,12 +48,12 @@ TEST (ProcessorConcurrency, EditsSavesRestoresAndAudioTogether)
         VozarevReverbAudioProcessor other;
         other.roomSize.exchange (0.95f);
         other.enabled.exchange (false);
-        const auto foreign = stateOf (other);
+        const auto foreign = saveState (other);
 
         for (auto round = 0; round < saveRestoreRounds; ++round)
         {
-            const auto saved = stateOf (processor);
-            restore (processor, round % 3 == 0 ? foreign : saved);
+            const auto saved = saveState (processor);
+            restoreState (processor, round % 3 == 0 ? foreign : saved);
             if (round % 11 == 0)
                 processor.setStateInformation (saved.getData(), 10);
         }
@@ -79,7 +64,7 @@ TEST (ProcessorConcurrency, EditsSavesRestoresAndAudioTogether)
     for (auto block = 0; block < blocks; ++block)
     {
         TestSignals::fillWithNoise (buffer, block);
-        processLikeTheClient (processor, buffer);
+        processBlockLikeTheClient (processor, buffer);
         allFinite = allFinite && TestSignals::allFinite (buffer);
     }
     editor.join();
@@ -88,11 +73,11 @@ TEST (ProcessorConcurrency, EditsSavesRestoresAndAudioTogether)
     EXPECT_TRUE (allFinite);
     EXPECT_EQ (processor.freezeMode.load(), 0.25f);
 
-    const auto finalState = stateOf (processor);
+    const auto finalState = saveState (processor);
     ASSERT_EQ (finalState.getSize(), 24u);
     VozarevReverbAudioProcessor copy;
-    restore (copy, finalState);
-    EXPECT_EQ (stateOf (copy), finalState);
+    restoreState (copy, finalState);
+    EXPECT_EQ (saveState (copy), finalState);
 }
 
 // A restore that arrives during a block stores the controls at once, but hands
@@ -105,7 +90,7 @@ TEST (ProcessorConcurrency, RestoreHandsOverOnlyBetweenBlocks)
     VozarevReverbAudioProcessor source;
     source.roomSize.exchange (0.9f);
     source.damping.exchange (0.1f);
-    const auto state = stateOf (source);
+    const auto state = saveState (source);
 
     std::atomic<bool> restoreReturned { false };
     std::thread restorer;
@@ -115,7 +100,7 @@ TEST (ProcessorConcurrency, RestoreHandsOverOnlyBetweenBlocks)
 
         restorer = std::thread ([&]
         {
-            restore (processor, state);
+            restoreState (processor, state);
             restoreReturned.store (true);
         });
 
@@ -134,13 +119,11 @@ TEST (ProcessorConcurrency, RestoreHandsOverOnlyBetweenBlocks)
     EXPECT_EQ (Probe::heldByReverb (processor).roomSize, 0.9f);
     EXPECT_EQ (Probe::heldByReverb (processor).damping, 0.1f);
 
-    juce::Reverb::Parameters marker;
-    marker.roomSize = 0.01f;
-    Probe::plantInReverb (processor, marker);
+    Probe::plantMarker (processor);
     juce::AudioBuffer<float> buffer (2, 64);
     TestSignals::fillWithNoise (buffer, 1);
-    processLikeTheClient (processor, buffer);
+    processBlockLikeTheClient (processor, buffer);
 
-    EXPECT_EQ (Probe::heldByReverb (processor).roomSize, 0.01f);
+    EXPECT_TRUE (Probe::reverbHoldsMarker (processor));
 }
 } // namespace

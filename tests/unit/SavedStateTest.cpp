@@ -1,3 +1,4 @@
+#include "ProcessorCalls.h"
 #include "ReferenceReverb.h"
 #include "TestSignals.h"
 #include "VozarevReverbAudioProcessorProbe.h"
@@ -34,8 +35,7 @@ Bytes littleEndian (std::initializer_list<std::uint32_t> words)
 
 Bytes save (VozarevReverbAudioProcessor& processor)
 {
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
+    const auto block = ProcessorCalls::saveState (processor);
     const auto* data = static_cast<const std::uint8_t*> (block.getData());
     return Bytes (data, data + block.getSize());
 }
@@ -69,17 +69,9 @@ void expectHandedToReverb (const VozarevReverbAudioProcessor& processor)
 {
     EXPECT_EQ (processor.freezeMode.load(), 0.25f);
 
-    const auto held = Probe::heldByReverb (processor);
-    const auto last = Probe::lastHandedOver (processor);
-    const std::array<std::uint32_t, 6> expected { bitsOf (processor.roomSize.load()), bitsOf (processor.damping.load()),
-                                                   bitsOf (processor.wetLevel.load()), bitsOf (processor.dryLevel.load()),
-                                                   bitsOf (processor.width.load()), bitsOf (0.25f) };
-    for (const auto* p : { &held, &last })
-    {
-        const std::array<std::uint32_t, 6> actual { bitsOf (p->roomSize), bitsOf (p->damping), bitsOf (p->wetLevel),
-                                                     bitsOf (p->dryLevel), bitsOf (p->width), bitsOf (p->freezeMode) };
-        EXPECT_EQ (actual, expected);
-    }
+    const auto expected = ProcessorCalls::controlBits (processor);
+    EXPECT_EQ (TestSignals::parameterBits (Probe::heldByReverb (processor)), expected);
+    EXPECT_EQ (TestSignals::parameterBits (Probe::lastHandedOver (processor)), expected);
 }
 
 bool operator== (const Settings& a, const Settings& b) { return a.controls == b.controls && a.enabled == b.enabled; }
@@ -257,16 +249,13 @@ TEST (SavedState, NextBlockAfterARestoreFindsNothingNew)
     processor.prepareToPlay (48000.0, 64);
     restore (processor, littleEndian ({ 0x3f666666, 0x3e4ccccd, 0x3f19999a, one, 0x3e99999a, one }));
 
-    juce::Reverb::Parameters marker;
-    marker.roomSize = 0.01f;
-    Probe::plantInReverb (processor, marker);
+    Probe::plantMarker (processor);
 
     juce::AudioBuffer<float> buffer (2, 64);
     TestSignals::fillWithNoise (buffer, 3);
-    juce::MidiBuffer midi;
-    processor.processBlock (buffer, midi);
+    ProcessorCalls::processBlock (processor, buffer);
 
-    EXPECT_EQ (Probe::heldByReverb (processor).roomSize, 0.01f);
+    EXPECT_TRUE (Probe::reverbHoldsMarker (processor));
 }
 
 TEST (SavedState, RestoreBeforePrepareGovernsTheFirstBlock)
@@ -289,8 +278,7 @@ TEST (SavedState, RestoreBeforePrepareGovernsTheFirstBlock)
     juce::AudioBuffer<float> ours (2, 256);
     TestSignals::fillWithNoise (ours, 11);
     auto expected = ours;
-    juce::MidiBuffer midi;
-    processor.processBlock (ours, midi);
+    ProcessorCalls::processBlock (processor, ours);
     reference.process (expected);
 
     EXPECT_TRUE (TestSignals::sameBits (ours, expected, 0));
