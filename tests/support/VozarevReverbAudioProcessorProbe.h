@@ -18,6 +18,11 @@ struct VozarevReverbAudioProcessorProbe
         return processor.reverb.getParameters();
     }
 
+    static juce::CriticalSection& stateLock (VozarevReverbAudioProcessor& processor)
+    {
+        return processor.stateLock;
+    }
+
     // Gives the reverb a set of its own behind the processor's back: while
     // the reverb still holds it, nothing has been handed over since.
     static void plantMarker (VozarevReverbAudioProcessor& processor)

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
-#include <vector>
 
 namespace
 {
@@ -78,6 +77,43 @@ TEST (ProcessorConcurrency, EditsSavesRestoresAndAudioTogether)
     VozarevReverbAudioProcessor copy;
     restoreState (copy, finalState);
     EXPECT_EQ (saveState (copy), finalState);
+}
+
+// A save and a restore each hold the state lock from start to end, so one
+// never sees half of the other: while the lock is taken, neither gets anywhere.
+TEST (ProcessorConcurrency, SaveAndRestoreWaitForTheStateLock)
+{
+    VozarevReverbAudioProcessor source;
+    source.roomSize.exchange (0.9f);
+    const auto record = saveState (source);
+
+    for (const auto isRestore : { false, true })
+    {
+        SCOPED_TRACE (isRestore ? "restore" : "save");
+
+        VozarevReverbAudioProcessor processor;
+        std::atomic<bool> returned { false };
+        std::thread caller;
+        {
+            const juce::ScopedLock heldElsewhere (Probe::stateLock (processor));
+
+            caller = std::thread ([&]
+            {
+                if (isRestore)
+                    restoreState (processor, record);
+                else
+                    saveState (processor);
+                returned.store (true);
+            });
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (50));
+            EXPECT_FALSE (returned.load());
+            EXPECT_EQ (processor.roomSize.load(), 0.5f);
+        }
+        caller.join();
+
+        EXPECT_EQ (processor.roomSize.load(), isRestore ? 0.9f : 0.5f);
+    }
 }
 
 // A restore that arrives during a block stores the controls at once, but hands
