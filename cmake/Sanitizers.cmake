@@ -14,7 +14,10 @@ if(VOZAREV_SANITIZE)
     add_compile_options(-O1 -g -fsanitize=${vozarev_sanitizers} -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${vozarev_sanitizers})
     if("undefined" IN_LIST VOZAREV_SANITIZE)
-        # A report is a failure, not a line in the log.
-        add_compile_options(-fno-sanitize-recover=all)
+        # A report is a failure, not a line in the log. The one check that
+        # stays recoverable can then be suppressed where JUCE's own code trips
+        # it (tests/ubsan.supp); UBSAN_OPTIONS=halt_on_error=1 keeps it fatal
+        # everywhere else.
+        add_compile_options(-fno-sanitize-recover=all -fsanitize-recover=nonnull-attribute)
     endif()
 endif()
