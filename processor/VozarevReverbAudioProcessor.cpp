@@ -2,8 +2,6 @@
 
 #include "VozarevReverbAudioProcessorEditor.h"
 
-#include <cmath>
-
 VozarevReverbAudioProcessor::VozarevReverbAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -22,8 +20,8 @@ const juce::String VozarevReverbAudioProcessor::getName() const
 
 void VozarevReverbAudioProcessor::prepareToPlay (double sampleRate, int)
 {
-    // A host that reports no usable rate keeps the reverb at its previous one.
-    if (sampleRate > 0.0 && std::isfinite (sampleRate))
+    // A rate the reverb cannot work at (NaN and infinities included) keeps the previous one.
+    if (sampleRate >= lowestSampleRate && sampleRate < sampleRateLimit)
         reverb.setSampleRate (sampleRate);
 }
 

@@ -1,14 +1,31 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test; then runs the unit
+# and concurrency tests again under AddressSanitizer + UndefinedBehaviorSanitizer,
+# and the concurrency tests under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 scripts/build.sh build
 
-# GUI tests need a display: the whole suite runs under its own Xvfb.
-xvfb-run -a -s "-screen 0 1920x1080x24" \
-    ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+# GUI tests need a display: each run has its own Xvfb.
+with_display=(xvfb-run -a -s "-screen 0 1920x1080x24")
+jobs=$(nproc)
+
+"${with_display[@]}" ctest --test-dir build --output-on-failure --parallel "$jobs"
+
+# Any sanitizer report fails the run.
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/tests/ubsan.supp"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp"
+
+scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOZAREV_BUILD_TOOLS=OFF "-DVOZAREV_SANITIZE=address;undefined"
+"${with_display[@]}" ctest --test-dir build-asan -L '^(unit|concurrency)$' --no-tests=error --output-on-failure --parallel "$jobs"
+
+scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOZAREV_BUILD_TOOLS=OFF -DVOZAREV_SANITIZE=thread
+# ThreadSanitizer's fixed memory layout clashes with strong address-space
+# randomisation on some kernels; the run goes without it.
+setarch "$(uname -m)" -R "${with_display[@]}" ctest --test-dir build-tsan -L concurrency --no-tests=error --output-on-failure --parallel "$jobs"
 
 # The Windows module, cross-built and tested under Wine.
 scripts/build-windows.sh build-win

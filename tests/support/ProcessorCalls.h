@@ -1,0 +1,42 @@
+#pragma once
+
+#include "TestSignals.h"
+#include "VozarevReverbAudioProcessor.h"
+
+// The calls a host makes, in the shape the tests need them.
+namespace ProcessorCalls
+{
+    inline void processBlock (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer)
+    {
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+    }
+
+    // As JUCE's client calls it: inside the processor's callback lock.
+    inline void processBlockLikeTheClient (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer)
+    {
+        const juce::ScopedLock callbackLock (processor.getCallbackLock());
+        processBlock (processor, buffer);
+    }
+
+    inline juce::MemoryBlock saveState (juce::AudioProcessor& processor)
+    {
+        juce::MemoryBlock block;
+        processor.getStateInformation (block);
+        return block;
+    }
+
+    inline void restoreState (juce::AudioProcessor& processor, const juce::MemoryBlock& block)
+    {
+        processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+    }
+
+    // The six controls, in juce::Reverb::Parameters order, as bit patterns.
+    inline std::array<std::uint32_t, 6> controlBits (const VozarevReverbAudioProcessor& processor)
+    {
+        using TestSignals::bitsOf;
+        return { bitsOf (processor.roomSize.load()), bitsOf (processor.damping.load()),
+                 bitsOf (processor.wetLevel.load()), bitsOf (processor.dryLevel.load()),
+                 bitsOf (processor.width.load()), bitsOf (processor.freezeMode.load()) };
+    }
+}

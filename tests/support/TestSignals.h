@@ -1,0 +1,59 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace TestSignals
+{
+    inline std::uint32_t bitsOf (float value)
+    {
+        std::uint32_t bits;
+        std::memcpy (&bits, &value, sizeof bits);
+        return bits;
+    }
+
+    inline float floatFromBits (std::uint32_t bits)
+    {
+        float value;
+        std::memcpy (&value, &bits, sizeof value);
+        return value;
+    }
+
+    // The six fields of a parameter set, in their declaration order, as bit patterns.
+    inline std::array<std::uint32_t, 6> parameterBits (const juce::Reverb::Parameters& p)
+    {
+        return { bitsOf (p.roomSize), bitsOf (p.damping), bitsOf (p.wetLevel),
+                 bitsOf (p.dryLevel), bitsOf (p.width), bitsOf (p.freezeMode) };
+    }
+
+    // Reproducible music-like noise at about -12 dBFS, different in each channel.
+    inline void fillWithNoise (juce::AudioBuffer<float>& buffer, juce::int64 seed)
+    {
+        juce::Random random (seed);
+
+        for (auto channel = 0; channel < buffer.getNumChannels(); ++channel)
+            for (auto sample = 0; sample < buffer.getNumSamples(); ++sample)
+                buffer.setSample (channel, sample, 0.5f * (random.nextFloat() - 0.5f));
+    }
+
+    inline bool sameBits (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int channel)
+    {
+        return a.getNumSamples() == b.getNumSamples()
+            && std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel),
+                            sizeof (float) * static_cast<size_t> (a.getNumSamples())) == 0;
+    }
+
+    inline bool allFinite (const juce::AudioBuffer<float>& buffer)
+    {
+        for (auto channel = 0; channel < buffer.getNumChannels(); ++channel)
+            for (auto sample = 0; sample < buffer.getNumSamples(); ++sample)
+                if (! std::isfinite (buffer.getSample (channel, sample)))
+                    return false;
+
+        return true;
+    }
+}
