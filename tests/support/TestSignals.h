@@ -23,6 +23,20 @@ namespace TestSignals
         return value;
     }
 
+    // A parameter set from its six fields, in their declaration order.
+    inline juce::Reverb::Parameters reverbParameters (float roomSize, float damping, float wetLevel,
+                                                      float dryLevel, float width, float freezeMode)
+    {
+        juce::Reverb::Parameters p;
+        p.roomSize = roomSize;
+        p.damping = damping;
+        p.wetLevel = wetLevel;
+        p.dryLevel = dryLevel;
+        p.width = width;
+        p.freezeMode = freezeMode;
+        return p;
+    }
+
     // The six fields of a parameter set, in their declaration order, as bit patterns.
     inline std::array<std::uint32_t, 6> parameterBits (const juce::Reverb::Parameters& p)
     {

@@ -260,13 +260,7 @@ TEST (SavedState, NextBlockAfterARestoreFindsNothingNew)
 
 TEST (SavedState, RestoreBeforePrepareGovernsTheFirstBlock)
 {
-    juce::Reverb::Parameters restoredSet;
-    restoredSet.roomSize = 0.9f;
-    restoredSet.width = 1.0f;
-    restoredSet.damping = 0.2f;
-    restoredSet.wetLevel = 1.0f;
-    restoredSet.dryLevel = 0.0f;
-    restoredSet.freezeMode = 0.25f;
+    const auto restoredSet = ReferenceReverb::parameters ({ 0.9f, 1.0f, 0.2f, 1.0f, 0.0f, true });
 
     VozarevReverbAudioProcessor processor;
     restore (processor, littleEndian ({ bitsOf (0.9f), bitsOf (1.0f), bitsOf (0.2f), bitsOf (1.0f), bitsOf (0.0f), one }));
