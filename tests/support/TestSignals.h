@@ -54,11 +54,31 @@ namespace TestSignals
                 buffer.setSample (channel, sample, 0.5f * (random.nextFloat() - 0.5f));
     }
 
+    inline juce::AudioBuffer<float> noise (int numChannels, int numSamples, juce::int64 seed)
+    {
+        juce::AudioBuffer<float> buffer (numChannels, numSamples);
+        fillWithNoise (buffer, seed);
+        return buffer;
+    }
+
     inline bool sameBits (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int channel)
     {
         return a.getNumSamples() == b.getNumSamples()
             && std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel),
                             sizeof (float) * static_cast<size_t> (a.getNumSamples())) == 0;
+    }
+
+    // Every channel, bit for bit.
+    inline bool sameBits (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    {
+        if (a.getNumChannels() != b.getNumChannels())
+            return false;
+
+        for (auto channel = 0; channel < a.getNumChannels(); ++channel)
+            if (! sameBits (a, b, channel))
+                return false;
+
+        return true;
     }
 
     inline bool allFinite (const juce::AudioBuffer<float>& buffer)

@@ -1,5 +1,6 @@
 #include "ProcessorCalls.h"
 #include "ReferenceReverb.h"
+#include "SideBySide.h"
 #include "TestSignals.h"
 #include "VozarevReverbAudioProcessor.h"
 
@@ -19,11 +20,14 @@ using TestSignals::sameBits;
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
 
-juce::AudioBuffer<float> noiseBlock (int numChannels, juce::int64 seed, int numSamples = blockSize)
+juce::AudioBuffer<float> noiseBlock (int numChannels, juce::int64 seed)
 {
-    juce::AudioBuffer<float> buffer (numChannels, numSamples);
-    TestSignals::fillWithNoise (buffer, seed);
-    return buffer;
+    return TestSignals::noise (numChannels, blockSize, seed);
+}
+
+SideBySide sideBySide (VozarevReverbAudioProcessor& processor, ReferenceReverb& reference, juce::int64 seed)
+{
+    return SideBySide::run (processor, reference, 2, blockSize, seed);
 }
 
 TEST (AudioCallback, RunsTheReverbOverBothChannelsInPlace)
@@ -34,15 +38,10 @@ TEST (AudioCallback, RunsTheReverbOverBothChannelsInPlace)
 
     for (auto seed = 1; seed <= 4; ++seed)
     {
-        auto ours = noiseBlock (2, seed);
-        auto expected = ours;
-        const auto input = ours;
-        processBlock (processor, ours);
-        reference.process (expected);
+        const auto blocks = sideBySide (processor, reference, seed);
 
-        EXPECT_TRUE (sameBits (ours, expected, 0)) << "block " << seed;
-        EXPECT_TRUE (sameBits (ours, expected, 1)) << "block " << seed;
-        EXPECT_FALSE (sameBits (ours, input, 0)) << "block " << seed;
+        EXPECT_TRUE (blocks.match()) << "block " << seed;
+        EXPECT_FALSE (sameBits (blocks.ours, noiseBlock (2, seed), 0)) << "block " << seed;
     }
 }
 
@@ -62,8 +61,7 @@ TEST (AudioCallback, SwitchedOffPassesEverySampleThroughBitForBit)
 
     processBlock (processor, buffer);
 
-    EXPECT_TRUE (sameBits (buffer, input, 0));
-    EXPECT_TRUE (sameBits (buffer, input, 1));
+    EXPECT_TRUE (sameBits (buffer, input));
 }
 
 TEST (AudioCallback, SwitchedOffNeitherClearsNorAdvancesTheReverb)
@@ -72,23 +70,14 @@ TEST (AudioCallback, SwitchedOffNeitherClearsNorAdvancesTheReverb)
     processor.prepareToPlay (sampleRate, blockSize);
     ReferenceReverb reference (ReferenceReverb::defaults(), sampleRate);
 
-    auto first = noiseBlock (2, 1);
-    auto expectedFirst = first;
-    processBlock (processor, first);
-    reference.process (expectedFirst);
+    sideBySide (processor, reference, 1);
 
     processor.enabled.exchange (false);
     auto whileOff = noiseBlock (2, 2);
     processBlock (processor, whileOff);
     processor.enabled.exchange (true);
 
-    auto resumed = noiseBlock (2, 3);
-    auto expected = resumed;
-    processBlock (processor, resumed);
-    reference.process (expected);
-
-    EXPECT_TRUE (sameBits (resumed, expected, 0));
-    EXPECT_TRUE (sameBits (resumed, expected, 1));
+    EXPECT_TRUE (sideBySide (processor, reference, 3).match());
 }
 
 TEST (AudioCallback, LeavesTheMidiBufferAlone)
@@ -170,8 +159,7 @@ TEST (AudioCallback, ClearsOutputsBeyondTheInputsUnlessFlaggedClear)
         if (c.flaggedClear)
         {
             EXPECT_TRUE (buffer.hasBeenCleared());
-            EXPECT_TRUE (sameBits (storage, input, 0));
-            EXPECT_TRUE (sameBits (storage, input, 1));
+            EXPECT_TRUE (sameBits (storage, input));
         }
         else if (! c.on)
         {
@@ -184,8 +172,7 @@ TEST (AudioCallback, ClearsOutputsBeyondTheInputsUnlessFlaggedClear)
             auto expected = input;
             expected.clear (1, 0, blockSize);
             ReferenceReverb (ReferenceReverb::defaults(), sampleRate).process (expected);
-            EXPECT_TRUE (sameBits (storage, expected, 0));
-            EXPECT_TRUE (sameBits (storage, expected, 1));
+            EXPECT_TRUE (sameBits (storage, expected));
         }
     }
 }
@@ -353,8 +340,7 @@ TEST (AudioCallback, PrepareKeepsThePreviousRateWhenTheReverbCannotWorkAtTheNewO
         }
 
         EXPECT_TRUE (TestSignals::allFinite (second));
-        EXPECT_TRUE (sameBits (second, expected, 0));
-        EXPECT_TRUE (sameBits (second, expected, 1));
+        EXPECT_TRUE (sameBits (second, expected));
     }
 }
 
@@ -364,19 +350,10 @@ TEST (AudioCallback, ReleaseResourcesKeepsTheReverbGoing)
     processor.prepareToPlay (sampleRate, blockSize);
     ReferenceReverb reference (ReferenceReverb::defaults(), sampleRate);
 
-    auto first = noiseBlock (2, 1);
-    auto expectedFirst = first;
-    processBlock (processor, first);
-    reference.process (expectedFirst);
+    sideBySide (processor, reference, 1);
 
     processor.releaseResources();
 
-    auto second = noiseBlock (2, 2);
-    auto expected = second;
-    processBlock (processor, second);
-    reference.process (expected);
-
-    EXPECT_TRUE (sameBits (second, expected, 0));
-    EXPECT_TRUE (sameBits (second, expected, 1));
+    EXPECT_TRUE (sideBySide (processor, reference, 2).match());
 }
 } // namespace

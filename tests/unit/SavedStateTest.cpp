@@ -1,5 +1,6 @@
 #include "ProcessorCalls.h"
 #include "ReferenceReverb.h"
+#include "SideBySide.h"
 #include "TestSignals.h"
 #include "VozarevReverbAudioProcessorProbe.h"
 
@@ -251,8 +252,7 @@ TEST (SavedState, NextBlockAfterARestoreFindsNothingNew)
 
     Probe::plantMarker (processor);
 
-    juce::AudioBuffer<float> buffer (2, 64);
-    TestSignals::fillWithNoise (buffer, 3);
+    auto buffer = TestSignals::noise (2, 64, 3);
     ProcessorCalls::processBlock (processor, buffer);
 
     EXPECT_TRUE (Probe::reverbHoldsMarker (processor));
@@ -269,13 +269,6 @@ TEST (SavedState, RestoreBeforePrepareGovernsTheFirstBlock)
     // The reference starts at the restored set, with no ramp from the defaults.
     ReferenceReverb reference (restoredSet, 48000.0);
 
-    juce::AudioBuffer<float> ours (2, 256);
-    TestSignals::fillWithNoise (ours, 11);
-    auto expected = ours;
-    ProcessorCalls::processBlock (processor, ours);
-    reference.process (expected);
-
-    EXPECT_TRUE (TestSignals::sameBits (ours, expected, 0));
-    EXPECT_TRUE (TestSignals::sameBits (ours, expected, 1));
+    EXPECT_TRUE (SideBySide::run (processor, reference, 2, 256, 11).match());
 }
 } // namespace
