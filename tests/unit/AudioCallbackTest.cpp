@@ -25,20 +25,24 @@ juce::AudioBuffer<float> noiseBlock (int numChannels, juce::int64 seed)
     return TestSignals::noise (numChannels, blockSize, seed);
 }
 
-SideBySide sideBySide (VozarevReverbAudioProcessor& processor, ReferenceReverb& reference, juce::int64 seed)
+// A prepared processor beside a reference started the same way.
+struct ProcessorBesideReference
 {
-    return SideBySide::run (processor, reference, 2, blockSize, seed);
-}
+    ProcessorBesideReference() { processor.prepareToPlay (sampleRate, blockSize); }
+
+    SideBySide run (juce::int64 seed) { return SideBySide::run (processor, reference, 2, blockSize, seed); }
+
+    VozarevReverbAudioProcessor processor;
+    ReferenceReverb reference { ReferenceReverb::defaults(), sampleRate };
+};
 
 TEST (AudioCallback, RunsTheReverbOverBothChannelsInPlace)
 {
-    VozarevReverbAudioProcessor processor;
-    processor.prepareToPlay (sampleRate, blockSize);
-    ReferenceReverb reference (ReferenceReverb::defaults(), sampleRate);
+    ProcessorBesideReference pair;
 
     for (auto seed = 1; seed <= 4; ++seed)
     {
-        const auto blocks = sideBySide (processor, reference, seed);
+        const auto blocks = pair.run (seed);
 
         EXPECT_TRUE (blocks.match()) << "block " << seed;
         EXPECT_FALSE (sameBits (blocks.ours, noiseBlock (2, seed), 0)) << "block " << seed;
@@ -66,18 +70,15 @@ TEST (AudioCallback, SwitchedOffPassesEverySampleThroughBitForBit)
 
 TEST (AudioCallback, SwitchedOffNeitherClearsNorAdvancesTheReverb)
 {
-    VozarevReverbAudioProcessor processor;
-    processor.prepareToPlay (sampleRate, blockSize);
-    ReferenceReverb reference (ReferenceReverb::defaults(), sampleRate);
+    ProcessorBesideReference pair;
+    pair.run (1);
 
-    sideBySide (processor, reference, 1);
-
-    processor.enabled.exchange (false);
+    pair.processor.enabled.exchange (false);
     auto whileOff = noiseBlock (2, 2);
-    processBlock (processor, whileOff);
-    processor.enabled.exchange (true);
+    processBlock (pair.processor, whileOff);
+    pair.processor.enabled.exchange (true);
 
-    EXPECT_TRUE (sideBySide (processor, reference, 3).match());
+    EXPECT_TRUE (pair.run (3).match());
 }
 
 TEST (AudioCallback, LeavesTheMidiBufferAlone)
@@ -346,14 +347,11 @@ TEST (AudioCallback, PrepareKeepsThePreviousRateWhenTheReverbCannotWorkAtTheNewO
 
 TEST (AudioCallback, ReleaseResourcesKeepsTheReverbGoing)
 {
-    VozarevReverbAudioProcessor processor;
-    processor.prepareToPlay (sampleRate, blockSize);
-    ReferenceReverb reference (ReferenceReverb::defaults(), sampleRate);
+    ProcessorBesideReference pair;
+    pair.run (1);
 
-    sideBySide (processor, reference, 1);
+    pair.processor.releaseResources();
 
-    processor.releaseResources();
-
-    EXPECT_TRUE (sideBySide (processor, reference, 2).match());
+    EXPECT_TRUE (pair.run (2).match());
 }
 } // namespace
