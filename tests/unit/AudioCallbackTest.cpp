@@ -134,10 +134,8 @@ TEST (AudioCallback, ClearsOutputsBeyondTheInputsUnlessFlaggedClear)
         SCOPED_TRACE (c.name);
 
         MonoInStereoOutProcessor processor;
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (juce::AudioChannelSet::mono());
-        layout.outputBuses.add (juce::AudioChannelSet::stereo());
-        ASSERT_TRUE (processor.setBusesLayout (layout));
+        ASSERT_TRUE (processor.setBusesLayout (
+            ProcessorCalls::mainBuses (juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo())));
         ASSERT_EQ (processor.getTotalNumInputChannels(), 1);
         ASSERT_EQ (processor.getTotalNumOutputChannels(), 2);
         processor.prepareToPlay (sampleRate, blockSize);
@@ -198,10 +196,7 @@ TEST (AudioCallback, OneChannelBufferGetsTheReverbInMono)
         SCOPED_TRACE (c.name);
 
         VozarevReverbAudioProcessor processor;
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (c.layout);
-        layout.outputBuses.add (c.layout);
-        ASSERT_TRUE (processor.setBusesLayout (layout));
+        ASSERT_TRUE (processor.setBusesLayout (ProcessorCalls::mainBuses (c.layout, c.layout)));
         processor.prepareToPlay (sampleRate, blockSize);
         processor.enabled.exchange (c.on);
         ReferenceReverb reference (ReferenceReverb::defaults(), sampleRate);
