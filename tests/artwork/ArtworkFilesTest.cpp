@@ -13,13 +13,18 @@ namespace
         int bitDepth;
     };
 
+    std::string knobFrameName (int frameIndex)
+    {
+        return "StompboxKnob1_" + std::to_string (frameIndex) + ".png";
+    }
+
     std::vector<Expected> embeddedSet()
     {
         std::vector<Expected> set { { "Floor.png", 581, 777, 16 },
                                     { "VozarevReverb0On.png", 385, 662, 8 },
                                     { "VozarevReverb0Off.png", 385, 662, 8 } };
         for (int frame = 0; frame <= 300; ++frame)
-            set.push_back ({ "StompboxKnob1_" + std::to_string (frame) + ".png", 190, 191, 8 });
+            set.push_back ({ knobFrameName (frame), 190, 191, 8 });
         return set;
     }
 
@@ -44,25 +49,40 @@ namespace
         return frame.sample (x, y, 3) == 255 && std::min ({ r, g, b }) > 150 && r - b >= 12;
     }
 
-    // Where the cream pointer line points: the direction of the centroid of
-    // its pixels from the frame's centre, in degrees clockwise from up.
-    double pointerDegrees (const PngFile& frame)
+    // The mean position of the pixels the test picks; (0, 0) when it picks none.
+    struct Centroid
+    {
+        double x = 0.0, y = 0.0;
+        int count = 0;
+    };
+
+    template <typename PixelTest>
+    Centroid centroidOf (const PngFile& frame, PixelTest&& picks)
     {
         double sumX = 0.0, sumY = 0.0;
         int count = 0;
         for (int y = 0; y < frame.height(); ++y)
             for (int x = 0; x < frame.width(); ++x)
-            {
-                if (isPointer (frame, x, y))
+                if (picks (x, y))
                 {
-                    sumX += x + 0.5 - 0.5 * frame.width();
-                    sumY += y + 0.5 - 0.5 * frame.height();
+                    sumX += x;
+                    sumY += y;
                     ++count;
                 }
-            }
         if (count == 0)
+            return {};
+        return { sumX / count, sumY / count, count };
+    }
+
+    // Where the cream pointer line points: the direction of the centroid of
+    // its pixels from the frame's centre, in degrees clockwise from up.
+    double pointerDegrees (const PngFile& frame)
+    {
+        const auto pointer = centroidOf (frame, [&frame] (int x, int y) { return isPointer (frame, x, y); });
+        if (pointer.count == 0)
             return std::nan ("");
-        return std::atan2 (sumX, -sumY) * 180.0 / 3.14159265358979323846;
+        return std::atan2 (pointer.x + 0.5 - 0.5 * frame.width(), -(pointer.y + 0.5 - 0.5 * frame.height()))
+             * 180.0 / 3.14159265358979323846;
     }
 }
 
@@ -173,7 +193,7 @@ TEST (KnobFrames, AreTransparentInTheCorners)
     for (int frameIndex = 0; frameIndex <= 300; ++frameIndex)
     {
         SCOPED_TRACE (frameIndex);
-        const auto frame = decoded ("StompboxKnob1_" + std::to_string (frameIndex) + ".png");
+        const auto frame = decoded (knobFrameName (frameIndex));
         for (int y = 0; y < corner; ++y)
             for (int x = 0; x < corner; ++x)
                 for (const auto& [px, py] : { std::pair { x, y }, { frame.width() - 1 - x, y },
@@ -188,7 +208,7 @@ TEST (KnobFrames, PointerTurnsOneDegreePerFrameClockwiseFromStraightUp)
     {
         SCOPED_TRACE (frameIndex);
         const auto expected = frameIndex - 150.0;
-        EXPECT_NEAR (pointerDegrees (decoded ("StompboxKnob1_" + std::to_string (frameIndex) + ".png")), expected, 1.0);
+        EXPECT_NEAR (pointerDegrees (decoded (knobFrameName (frameIndex))), expected, 1.0);
     }
 }
 
@@ -198,26 +218,20 @@ TEST (KnobFrames, HighlightStaysWhereTheLampIs)
 {
     const auto highlightCentre = [] (const PngFile& frame)
     {
-        double sumX = 0.0, sumY = 0.0;
-        int count = 0;
-        for (int y = 0; y < frame.height(); ++y)
-            for (int x = 0; x < frame.width(); ++x)
-                if (frame.sample (x, y, 3) == 255 && ! isPointer (frame, x, y) && luminance (frame, x, y) > 0.2)
-                {
-                    sumX += x;
-                    sumY += y;
-                    ++count;
-                }
-        return std::pair { sumX / std::max (count, 1), sumY / std::max (count, 1) };
+        const auto highlight = centroidOf (frame, [&frame] (int x, int y)
+        {
+            return frame.sample (x, y, 3) == 255 && ! isPointer (frame, x, y) && luminance (frame, x, y) > 0.2;
+        });
+        return std::pair { highlight.x, highlight.y };
     };
 
-    const auto [x0, y0] = highlightCentre (decoded ("StompboxKnob1_150.png"));
+    const auto [x0, y0] = highlightCentre (decoded (knobFrameName (150)));
     EXPECT_LT (x0, 95.0) << "the lamp is to the left";
     EXPECT_LT (y0, 95.5) << "the lamp is above";
     for (const auto frameIndex : { 0, 75, 225, 300 })
     {
         SCOPED_TRACE (frameIndex);
-        const auto [x, y] = highlightCentre (decoded ("StompboxKnob1_" + std::to_string (frameIndex) + ".png"));
+        const auto [x, y] = highlightCentre (decoded (knobFrameName (frameIndex)));
         // The pointer hides a little of the highlight in some frames; a
         // highlight turning with the knob would move tens of pixels.
         EXPECT_NEAR (x, x0, 4.0);

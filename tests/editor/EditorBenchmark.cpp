@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace
@@ -29,57 +30,71 @@ double residentBytes()
     return static_cast<double> (resident) * static_cast<double> (sysconf (_SC_PAGESIZE));
 }
 
-void openEditorCold (benchmark::State& state)
+// Times making a thing, not its destruction; a cold run empties the image
+// cache before each one.
+template <typename Make>
+void timeMaking (benchmark::State& state, bool cold, Make&& make)
 {
-    VozarevReverbAudioProcessor processor;
+    for (auto _ : state)
+    {
+        if (cold)
+        {
+            state.PauseTiming();
+            emptyImageCache();
+            state.ResumeTiming();
+        }
+
+        auto made = make();
+        benchmark::DoNotOptimize (made.get());
+
+        state.PauseTiming();
+        made.reset();
+        state.ResumeTiming();
+    }
+}
+
+// Times painting the component whole onto a canvas of its size, optionally
+// clipped to a part of it.
+void timePainting (benchmark::State& state, juce::Component& component,
+                   std::optional<juce::Rectangle<int>> clip = std::nullopt)
+{
+    juce::Image canvas (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
 
     for (auto _ : state)
     {
-        state.PauseTiming();
-        emptyImageCache();
-        state.ResumeTiming();
-
-        auto editor = std::make_unique<VozarevReverbAudioProcessorEditor> (processor);
-        benchmark::DoNotOptimize (editor.get());
-
-        state.PauseTiming();
-        editor.reset();
-        state.ResumeTiming();
+        juce::Graphics g (canvas);
+        if (clip.has_value())
+            g.reduceClipRegion (*clip);
+        component.paintEntireComponent (g, false);
+        benchmark::ClobberMemory();
     }
+}
+
+// The benchmark's two arguments as the component's width and height.
+void setSizeFromArguments (benchmark::State& state, juce::Component& component)
+{
+    component.setSize (static_cast<int> (state.range (0)), static_cast<int> (state.range (1)));
+}
+
+void openEditorCold (benchmark::State& state)
+{
+    VozarevReverbAudioProcessor processor;
+    timeMaking (state, true, [&] { return std::make_unique<VozarevReverbAudioProcessorEditor> (processor); });
 }
 
 void openEditorWarm (benchmark::State& state)
 {
     VozarevReverbAudioProcessor processor;
     const VozarevReverbAudioProcessorEditor keepsImagesCached (processor);
-
-    for (auto _ : state)
-    {
-        auto editor = std::make_unique<VozarevReverbAudioProcessorEditor> (processor);
-        benchmark::DoNotOptimize (editor.get());
-
-        state.PauseTiming();
-        editor.reset();
-        state.ResumeTiming();
-    }
+    timeMaking (state, false, [&] { return std::make_unique<VozarevReverbAudioProcessorEditor> (processor); });
 }
 
 void repaintEditor (benchmark::State& state)
 {
     VozarevReverbAudioProcessor processor;
     VozarevReverbAudioProcessorEditor editor (processor);
-    const auto width = static_cast<int> (state.range (0));
-    const auto height = static_cast<int> (state.range (1));
-    editor.setSize (width, height);
-
-    juce::Image canvas (juce::Image::ARGB, width, height, true);
-
-    for (auto _ : state)
-    {
-        juce::Graphics g (canvas);
-        editor.paintEntireComponent (g, false);
-        benchmark::ClobberMemory();
-    }
+    setSizeFromArguments (state, editor);
+    timePainting (state, editor);
 }
 
 // What a knob turn costs on screen: the turned knob's area, with the floor
@@ -90,16 +105,7 @@ void repaintKnobArea (benchmark::State& state)
     VozarevReverbAudioProcessorEditor editor (processor);
     editor.setSize (1200, 2118);
     auto& slider = AppGUIProbe (VozarevReverbAudioProcessorEditorProbe::appGUI (editor)).slider (Knob::roomSize);
-    const auto area = slider.getBounds();
-    juce::Image canvas (juce::Image::ARGB, 1200, 2118, true);
-
-    for (auto _ : state)
-    {
-        juce::Graphics g (canvas);
-        g.reduceClipRegion (area);
-        editor.paintEntireComponent (g, false);
-        benchmark::ClobberMemory();
-    }
+    timePainting (state, editor, slider.getBounds());
 }
 
 // One picture component alone, to see which layer a repaint spends its time on.
@@ -107,49 +113,19 @@ template <typename Picture>
 void repaintPicture (benchmark::State& state)
 {
     Picture picture;
-    const auto width = static_cast<int> (state.range (0));
-    const auto height = static_cast<int> (state.range (1));
-    picture.setSize (width, height);
-    juce::Image canvas (juce::Image::ARGB, width, height, true);
-
-    for (auto _ : state)
-    {
-        juce::Graphics g (canvas);
-        picture.paintEntireComponent (g, false);
-        benchmark::ClobberMemory();
-    }
+    setSizeFromArguments (state, picture);
+    timePainting (state, picture);
 }
 
 void constructKnobCold (benchmark::State& state)
 {
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        emptyImageCache();
-        state.ResumeTiming();
-
-        auto knob = std::make_unique<KnobImage>();
-        benchmark::DoNotOptimize (knob.get());
-
-        state.PauseTiming();
-        knob.reset();
-        state.ResumeTiming();
-    }
+    timeMaking (state, true, [] { return std::make_unique<KnobImage>(); });
 }
 
 void constructKnobWarm (benchmark::State& state)
 {
     const KnobImage keepsFramesCached;
-
-    for (auto _ : state)
-    {
-        auto knob = std::make_unique<KnobImage>();
-        benchmark::DoNotOptimize (knob.get());
-
-        state.PauseTiming();
-        knob.reset();
-        state.ResumeTiming();
-    }
+    timeMaking (state, false, [] { return std::make_unique<KnobImage>(); });
 }
 
 void drawKnob (benchmark::State& state)

@@ -11,7 +11,7 @@ namespace
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
 
-    const ReferenceReverb::Settings defaults { 0.5f, 0.5f, 0.5f, 0.5f, 0.75f, true };
+    constexpr auto defaults = ReferenceReverb::defaultSettings;
 
     juce::MemoryBlock recordFor (const ReferenceReverb::Settings& s)
     {

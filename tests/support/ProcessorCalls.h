@@ -19,6 +19,16 @@ namespace ProcessorCalls
         processBlock (processor, buffer);
     }
 
+    // One main bus each way.
+    inline juce::AudioProcessor::BusesLayout mainBuses (const juce::AudioChannelSet& input,
+                                                        const juce::AudioChannelSet& output)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (input);
+        layout.outputBuses.add (output);
+        return layout;
+    }
+
     inline juce::MemoryBlock saveState (juce::AudioProcessor& processor)
     {
         juce::MemoryBlock block;

@@ -23,6 +23,20 @@ namespace TestSignals
         return value;
     }
 
+    // A parameter set from its six fields, in their declaration order.
+    inline juce::Reverb::Parameters reverbParameters (float roomSize, float damping, float wetLevel,
+                                                      float dryLevel, float width, float freezeMode)
+    {
+        juce::Reverb::Parameters p;
+        p.roomSize = roomSize;
+        p.damping = damping;
+        p.wetLevel = wetLevel;
+        p.dryLevel = dryLevel;
+        p.width = width;
+        p.freezeMode = freezeMode;
+        return p;
+    }
+
     // The six fields of a parameter set, in their declaration order, as bit patterns.
     inline std::array<std::uint32_t, 6> parameterBits (const juce::Reverb::Parameters& p)
     {
@@ -40,11 +54,31 @@ namespace TestSignals
                 buffer.setSample (channel, sample, 0.5f * (random.nextFloat() - 0.5f));
     }
 
+    inline juce::AudioBuffer<float> noise (int numChannels, int numSamples, juce::int64 seed)
+    {
+        juce::AudioBuffer<float> buffer (numChannels, numSamples);
+        fillWithNoise (buffer, seed);
+        return buffer;
+    }
+
     inline bool sameBits (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int channel)
     {
         return a.getNumSamples() == b.getNumSamples()
             && std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel),
                             sizeof (float) * static_cast<size_t> (a.getNumSamples())) == 0;
+    }
+
+    // Every channel, bit for bit.
+    inline bool sameBits (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    {
+        if (a.getNumChannels() != b.getNumChannels())
+            return false;
+
+        for (auto channel = 0; channel < a.getNumChannels(); ++channel)
+            if (! sameBits (a, b, channel))
+                return false;
+
+        return true;
     }
 
     inline bool allFinite (const juce::AudioBuffer<float>& buffer)

@@ -38,13 +38,6 @@ struct VozarevReverbAudioProcessorProbe
 private:
     static juce::Reverb::Parameters marker()
     {
-        juce::Reverb::Parameters p;
-        p.roomSize = 0.11f;
-        p.damping = 0.22f;
-        p.wetLevel = 0.33f;
-        p.dryLevel = 0.44f;
-        p.width = 0.55f;
-        p.freezeMode = 0.125f;
-        return p;
+        return TestSignals::reverbParameters (0.11f, 0.22f, 0.33f, 0.44f, 0.55f, 0.125f);
     }
 };

@@ -1,5 +1,6 @@
 #include "ProcessorCalls.h"
 #include "ReferenceReverb.h"
+#include "SideBySide.h"
 #include "TestSignals.h"
 #include "VozarevReverbAudioProcessor.h"
 
@@ -19,30 +20,32 @@ using TestSignals::sameBits;
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
 
-juce::AudioBuffer<float> noiseBlock (int numChannels, juce::int64 seed, int numSamples = blockSize)
+juce::AudioBuffer<float> noiseBlock (int numChannels, juce::int64 seed)
 {
-    juce::AudioBuffer<float> buffer (numChannels, numSamples);
-    TestSignals::fillWithNoise (buffer, seed);
-    return buffer;
+    return TestSignals::noise (numChannels, blockSize, seed);
 }
+
+// A prepared processor beside a reference started the same way.
+struct ProcessorBesideReference
+{
+    ProcessorBesideReference() { processor.prepareToPlay (sampleRate, blockSize); }
+
+    SideBySide run (juce::int64 seed) { return SideBySide::run (processor, reference, 2, blockSize, seed); }
+
+    VozarevReverbAudioProcessor processor;
+    ReferenceReverb reference { ReferenceReverb::defaults(), sampleRate };
+};
 
 TEST (AudioCallback, RunsTheReverbOverBothChannelsInPlace)
 {
-    VozarevReverbAudioProcessor processor;
-    processor.prepareToPlay (sampleRate, blockSize);
-    ReferenceReverb reference (ReferenceReverb::defaults(), sampleRate);
+    ProcessorBesideReference pair;
 
     for (auto seed = 1; seed <= 4; ++seed)
     {
-        auto ours = noiseBlock (2, seed);
-        auto expected = ours;
-        const auto input = ours;
-        processBlock (processor, ours);
-        reference.process (expected);
+        const auto blocks = pair.run (seed);
 
-        EXPECT_TRUE (sameBits (ours, expected, 0)) << "block " << seed;
-        EXPECT_TRUE (sameBits (ours, expected, 1)) << "block " << seed;
-        EXPECT_FALSE (sameBits (ours, input, 0)) << "block " << seed;
+        EXPECT_TRUE (blocks.match()) << "block " << seed;
+        EXPECT_FALSE (sameBits (blocks.ours, noiseBlock (2, seed), 0)) << "block " << seed;
     }
 }
 
@@ -62,33 +65,20 @@ TEST (AudioCallback, SwitchedOffPassesEverySampleThroughBitForBit)
 
     processBlock (processor, buffer);
 
-    EXPECT_TRUE (sameBits (buffer, input, 0));
-    EXPECT_TRUE (sameBits (buffer, input, 1));
+    EXPECT_TRUE (sameBits (buffer, input));
 }
 
 TEST (AudioCallback, SwitchedOffNeitherClearsNorAdvancesTheReverb)
 {
-    VozarevReverbAudioProcessor processor;
-    processor.prepareToPlay (sampleRate, blockSize);
-    ReferenceReverb reference (ReferenceReverb::defaults(), sampleRate);
+    ProcessorBesideReference pair;
+    pair.run (1);
 
-    auto first = noiseBlock (2, 1);
-    auto expectedFirst = first;
-    processBlock (processor, first);
-    reference.process (expectedFirst);
-
-    processor.enabled.exchange (false);
+    pair.processor.enabled.exchange (false);
     auto whileOff = noiseBlock (2, 2);
-    processBlock (processor, whileOff);
-    processor.enabled.exchange (true);
+    processBlock (pair.processor, whileOff);
+    pair.processor.enabled.exchange (true);
 
-    auto resumed = noiseBlock (2, 3);
-    auto expected = resumed;
-    processBlock (processor, resumed);
-    reference.process (expected);
-
-    EXPECT_TRUE (sameBits (resumed, expected, 0));
-    EXPECT_TRUE (sameBits (resumed, expected, 1));
+    EXPECT_TRUE (pair.run (3).match());
 }
 
 TEST (AudioCallback, LeavesTheMidiBufferAlone)
@@ -144,10 +134,8 @@ TEST (AudioCallback, ClearsOutputsBeyondTheInputsUnlessFlaggedClear)
         SCOPED_TRACE (c.name);
 
         MonoInStereoOutProcessor processor;
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (juce::AudioChannelSet::mono());
-        layout.outputBuses.add (juce::AudioChannelSet::stereo());
-        ASSERT_TRUE (processor.setBusesLayout (layout));
+        ASSERT_TRUE (processor.setBusesLayout (
+            ProcessorCalls::mainBuses (juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo())));
         ASSERT_EQ (processor.getTotalNumInputChannels(), 1);
         ASSERT_EQ (processor.getTotalNumOutputChannels(), 2);
         processor.prepareToPlay (sampleRate, blockSize);
@@ -170,8 +158,7 @@ TEST (AudioCallback, ClearsOutputsBeyondTheInputsUnlessFlaggedClear)
         if (c.flaggedClear)
         {
             EXPECT_TRUE (buffer.hasBeenCleared());
-            EXPECT_TRUE (sameBits (storage, input, 0));
-            EXPECT_TRUE (sameBits (storage, input, 1));
+            EXPECT_TRUE (sameBits (storage, input));
         }
         else if (! c.on)
         {
@@ -184,8 +171,7 @@ TEST (AudioCallback, ClearsOutputsBeyondTheInputsUnlessFlaggedClear)
             auto expected = input;
             expected.clear (1, 0, blockSize);
             ReferenceReverb (ReferenceReverb::defaults(), sampleRate).process (expected);
-            EXPECT_TRUE (sameBits (storage, expected, 0));
-            EXPECT_TRUE (sameBits (storage, expected, 1));
+            EXPECT_TRUE (sameBits (storage, expected));
         }
     }
 }
@@ -210,10 +196,7 @@ TEST (AudioCallback, OneChannelBufferGetsTheReverbInMono)
         SCOPED_TRACE (c.name);
 
         VozarevReverbAudioProcessor processor;
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (c.layout);
-        layout.outputBuses.add (c.layout);
-        ASSERT_TRUE (processor.setBusesLayout (layout));
+        ASSERT_TRUE (processor.setBusesLayout (ProcessorCalls::mainBuses (c.layout, c.layout)));
         processor.prepareToPlay (sampleRate, blockSize);
         processor.enabled.exchange (c.on);
         ReferenceReverb reference (ReferenceReverb::defaults(), sampleRate);
@@ -353,30 +336,17 @@ TEST (AudioCallback, PrepareKeepsThePreviousRateWhenTheReverbCannotWorkAtTheNewO
         }
 
         EXPECT_TRUE (TestSignals::allFinite (second));
-        EXPECT_TRUE (sameBits (second, expected, 0));
-        EXPECT_TRUE (sameBits (second, expected, 1));
+        EXPECT_TRUE (sameBits (second, expected));
     }
 }
 
 TEST (AudioCallback, ReleaseResourcesKeepsTheReverbGoing)
 {
-    VozarevReverbAudioProcessor processor;
-    processor.prepareToPlay (sampleRate, blockSize);
-    ReferenceReverb reference (ReferenceReverb::defaults(), sampleRate);
+    ProcessorBesideReference pair;
+    pair.run (1);
 
-    auto first = noiseBlock (2, 1);
-    auto expectedFirst = first;
-    processBlock (processor, first);
-    reference.process (expectedFirst);
+    pair.processor.releaseResources();
 
-    processor.releaseResources();
-
-    auto second = noiseBlock (2, 2);
-    auto expected = second;
-    processBlock (processor, second);
-    reference.process (expected);
-
-    EXPECT_TRUE (sameBits (second, expected, 0));
-    EXPECT_TRUE (sameBits (second, expected, 1));
+    EXPECT_TRUE (pair.run (2).match());
 }
 } // namespace

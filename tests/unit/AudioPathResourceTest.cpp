@@ -87,10 +87,7 @@ TEST (AudioPathResources, ProcessBlockNeitherAllocatesNorLocks)
         SCOPED_TRACE (c.name);
 
         auto processor = std::make_unique<VozarevReverbAudioProcessor>();
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (c.layout);
-        layout.outputBuses.add (c.layout);
-        ASSERT_TRUE (processor->setBusesLayout (layout));
+        ASSERT_TRUE (processor->setBusesLayout (ProcessorCalls::mainBuses (c.layout, c.layout)));
         processor->prepareToPlay (48000.0, blockSize);
         processor->enabled.exchange (c.on);
 

@@ -12,16 +12,18 @@ std::atomic<bool> watching { false };
 std::atomic<long> heapCalls { 0 };
 std::atomic<long> locks { 0 };
 
-void noteHeapCall() noexcept
+void note (std::atomic<long>& count) noexcept
 {
     if (watching.load (std::memory_order_relaxed))
-        heapCalls.fetch_add (1, std::memory_order_relaxed);
+        count.fetch_add (1, std::memory_order_relaxed);
 }
 
-void noteLock() noexcept
+// Notes the call in the given count, then hands it to the C library's own function.
+template <typename Function, typename... Arguments>
+auto counted (std::atomic<long>& count, Function* function, Arguments... arguments) noexcept
 {
-    if (watching.load (std::memory_order_relaxed))
-        locks.fetch_add (1, std::memory_order_relaxed);
+    note (count);
+    return function (arguments...);
 }
 } // namespace
 
@@ -62,45 +64,39 @@ extern "C"
 {
 void* malloc (size_t size) noexcept
 {
-    noteHeapCall();
-    return __libc_malloc (size);
+    return counted (heapCalls, __libc_malloc, size);
 }
 
 void* calloc (size_t count, size_t size) noexcept
 {
-    noteHeapCall();
-    return __libc_calloc (count, size);
+    return counted (heapCalls, __libc_calloc, count, size);
 }
 
 void* realloc (void* block, size_t size) noexcept
 {
-    noteHeapCall();
-    return __libc_realloc (block, size);
+    return counted (heapCalls, __libc_realloc, block, size);
 }
 
 void free (void* block) noexcept
 {
     if (block != nullptr)
-        noteHeapCall();
+        note (heapCalls);
     __libc_free (block);
 }
 
 void* memalign (size_t alignment, size_t size) noexcept
 {
-    noteHeapCall();
-    return __libc_memalign (alignment, size);
+    return counted (heapCalls, __libc_memalign, alignment, size);
 }
 
 void* aligned_alloc (size_t alignment, size_t size) noexcept
 {
-    noteHeapCall();
-    return __libc_memalign (alignment, size);
+    return counted (heapCalls, __libc_memalign, alignment, size);
 }
 
 int posix_memalign (void** result, size_t alignment, size_t size) noexcept
 {
-    noteHeapCall();
-    auto* block = __libc_memalign (alignment, size);
+    auto* block = counted (heapCalls, __libc_memalign, alignment, size);
     if (block == nullptr)
         return ENOMEM;
     *result = block;
@@ -109,25 +105,21 @@ int posix_memalign (void** result, size_t alignment, size_t size) noexcept
 
 int pthread_mutex_lock (pthread_mutex_t* mutex) noexcept
 {
-    noteLock();
-    return __pthread_mutex_lock (mutex);
+    return counted (locks, __pthread_mutex_lock, mutex);
 }
 
 int pthread_mutex_trylock (pthread_mutex_t* mutex) noexcept
 {
-    noteLock();
-    return __pthread_mutex_trylock (mutex);
+    return counted (locks, __pthread_mutex_trylock, mutex);
 }
 
 int pthread_rwlock_rdlock (pthread_rwlock_t* lock) noexcept
 {
-    noteLock();
-    return __pthread_rwlock_rdlock (lock);
+    return counted (locks, __pthread_rwlock_rdlock, lock);
 }
 
 int pthread_rwlock_wrlock (pthread_rwlock_t* lock) noexcept
 {
-    noteLock();
-    return __pthread_rwlock_wrlock (lock);
+    return counted (locks, __pthread_rwlock_wrlock, lock);
 }
 }

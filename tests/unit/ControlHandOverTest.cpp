@@ -18,8 +18,7 @@ constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 
 void processOneBlock (VozarevReverbAudioProcessor& processor, int numSamples)
 {
-    juce::AudioBuffer<float> buffer (2, numSamples);
-    TestSignals::fillWithNoise (buffer, 7);
+    auto buffer = TestSignals::noise (2, numSamples, 7);
     ProcessorCalls::processBlock (processor, buffer);
 }
 

@@ -156,8 +156,7 @@ TEST (ProcessorConcurrency, RestoreHandsOverOnlyBetweenBlocks)
     EXPECT_EQ (Probe::heldByReverb (processor).damping, 0.1f);
 
     Probe::plantMarker (processor);
-    juce::AudioBuffer<float> buffer (2, 64);
-    TestSignals::fillWithNoise (buffer, 1);
+    auto buffer = TestSignals::noise (2, 64, 1);
     processBlockLikeTheClient (processor, buffer);
 
     EXPECT_TRUE (Probe::reverbHoldsMarker (processor));

@@ -1,5 +1,6 @@
 #include "ProcessorCalls.h"
 #include "ReferenceReverb.h"
+#include "SideBySide.h"
 #include "TestSignals.h"
 #include "VozarevReverbAudioProcessorProbe.h"
 
@@ -251,8 +252,7 @@ TEST (SavedState, NextBlockAfterARestoreFindsNothingNew)
 
     Probe::plantMarker (processor);
 
-    juce::AudioBuffer<float> buffer (2, 64);
-    TestSignals::fillWithNoise (buffer, 3);
+    auto buffer = TestSignals::noise (2, 64, 3);
     ProcessorCalls::processBlock (processor, buffer);
 
     EXPECT_TRUE (Probe::reverbHoldsMarker (processor));
@@ -260,13 +260,7 @@ TEST (SavedState, NextBlockAfterARestoreFindsNothingNew)
 
 TEST (SavedState, RestoreBeforePrepareGovernsTheFirstBlock)
 {
-    juce::Reverb::Parameters restoredSet;
-    restoredSet.roomSize = 0.9f;
-    restoredSet.width = 1.0f;
-    restoredSet.damping = 0.2f;
-    restoredSet.wetLevel = 1.0f;
-    restoredSet.dryLevel = 0.0f;
-    restoredSet.freezeMode = 0.25f;
+    const auto restoredSet = ReferenceReverb::parameters ({ 0.9f, 1.0f, 0.2f, 1.0f, 0.0f, true });
 
     VozarevReverbAudioProcessor processor;
     restore (processor, littleEndian ({ bitsOf (0.9f), bitsOf (1.0f), bitsOf (0.2f), bitsOf (1.0f), bitsOf (0.0f), one }));
@@ -275,13 +269,6 @@ TEST (SavedState, RestoreBeforePrepareGovernsTheFirstBlock)
     // The reference starts at the restored set, with no ramp from the defaults.
     ReferenceReverb reference (restoredSet, 48000.0);
 
-    juce::AudioBuffer<float> ours (2, 256);
-    TestSignals::fillWithNoise (ours, 11);
-    auto expected = ours;
-    ProcessorCalls::processBlock (processor, ours);
-    reference.process (expected);
-
-    EXPECT_TRUE (TestSignals::sameBits (ours, expected, 0));
-    EXPECT_TRUE (TestSignals::sameBits (ours, expected, 1));
+    EXPECT_TRUE (SideBySide::run (processor, reference, 2, 256, 11).match());
 }
 } // namespace
