@@ -69,6 +69,15 @@ namespace
     }
 
     // "X,Y" (or "WxH" with the given separator)
+    template <typename Number>
+    std::optional<Number> within (std::optional<Number> number, Number lowest, Number highest)
+    {
+        if (number.has_value() && *number >= lowest && *number <= highest)
+            return number;
+
+        return std::nullopt;
+    }
+
     std::optional<juce::Point<int>> parsePoint (const juce::String& text, const juce::String& separator)
     {
         if (! text.contains (separator))
@@ -189,9 +198,9 @@ juce::String HostCommandLine::applyOption (const juce::String& name, const juce:
 
     if (name == "--block")
     {
-        const auto number = parseInteger (value);
+        const auto number = within (parseInteger (value), 1, 65536);
 
-        if (! number.has_value() || *number < 1 || *number > 65536)
+        if (! number.has_value())
             return invalid() + " (1 to 65536 samples)";
 
         blockSize = *number;
@@ -200,20 +209,20 @@ juce::String HostCommandLine::applyOption (const juce::String& name, const juce:
 
     if (name == "--rate")
     {
-        const auto number = parseNumber (value);
+        const auto number = within (parseNumber (value), 8000.0, 768000.0);
 
-        if (! number.has_value() || *number < 8000.0 || *number > 768000.0)
+        if (! number.has_value())
             return invalid() + " (8000 to 768000 Hz)";
 
-        sampleRate = *number;
+        sampleRate = number;
         return {};
     }
 
     if (name == "--tail")
     {
-        const auto number = parseNumber (value);
+        const auto number = within (parseNumber (value), 0.0, 60.0);
 
-        if (! number.has_value() || *number < 0.0 || *number > 60.0)
+        if (! number.has_value())
             return invalid() + " (0 to 60 seconds)";
 
         tailSeconds = *number;
