@@ -32,7 +32,10 @@ wineserver --persistent
 wineboot --init >/dev/null 2>&1
 # Without a window manager, managed windows make every close wait seconds.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" "$@"
+# Under load Wine now and then fails to start a child process at all
+# (STATUS_DLL_INIT_FAILED); a test that fails gets one more run, so only a
+# failure that repeats counts.
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --repeat until-pass:2 "$@"
 INNER
 
 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$scratch/run-under-display.sh" "$build_dir" "$@"
