@@ -175,7 +175,7 @@ TEST (State, HandMadeRecordsComeBackBitExact)
 }
 
 // Stored data of other lengths: what reaches the plug-in is whatever is left
-// once JUCE's client has taken its own block off.
+// once JUCE's client has taken its own block off. (Damaged blocks: DamagedStateTest.)
 TEST (State, ShortLongAndDamagedStatesRestoreDefinedValues)
 {
     const auto record = IntegrationSetup::floatBytes ({ 0.1f, 0.2f, 0.3f, 0.4f, 0.6f, 1.0f });
@@ -185,15 +185,6 @@ TEST (State, ShortLongAndDamagedStatesRestoreDefinedValues)
         data.append (tail.getData(), tail.getSize());
         return data;
     };
-
-    // The record followed by a private block announcing 20 bytes: 4 are left
-    // for the plug-in, less the int64 in front of the block, a negative size.
-    juce::MemoryBlock truncatedPrivateBlock;
-    {
-        juce::MemoryOutputStream stream (truncatedPrivateBlock, false);
-        stream.writeInt64 (20);
-        stream.write (privateDataMagic, magicSize);
-    }
 
     struct Case
     {
@@ -207,7 +198,6 @@ TEST (State, ShortLongAndDamagedStatesRestoreDefinedValues)
         { "10 bytes", juce::MemoryBlock (record.getData(), 10), IntegrationSetup::floatBytes ({ 0.1f, 0.2f, 0.0f, 0.0f, 0.0f, 0.0f }) },
         { "20 bytes", juce::MemoryBlock (record.getData(), 20), IntegrationSetup::floatBytes ({ 0.1f, 0.2f, 0.3f, 0.4f, 0.6f, 0.0f }) },
         { "32 bytes", withTail (IntegrationSetup::floatBytes ({ 9.0f, 9.0f })), record },
-        { "private block cut short", withTail (truncatedPrivateBlock), IntegrationSetup::floatBytes ({ 0, 0, 0, 0, 0, 0 }) },
     };
 
     for (const auto& c : cases)

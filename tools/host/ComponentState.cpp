@@ -1,5 +1,10 @@
 #include "ComponentState.h"
 
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wzero-as-null-pointer-constant", "-Wshadow", "-Wsign-conversion", "-Wpedantic", "-Wextra", "-Woverloaded-virtual")
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <public.sdk/source/common/memorystream.h>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
 std::optional<juce::MemoryBlock> ComponentState::unwrap (const juce::MemoryBlock& hostedState)
 {
     const auto xml = juce::AudioProcessor::getXmlFromBinary (hostedState.getData(), static_cast<int> (hostedState.getSize()));
@@ -28,4 +33,25 @@ juce::MemoryBlock ComponentState::wrap (const juce::MemoryBlock& componentState)
     juce::MemoryBlock hostedState;
     juce::AudioProcessor::copyXmlToBinary (xml, hostedState);
     return hostedState;
+}
+
+bool ComponentState::restoreInto (juce::AudioPluginInstance& instance, const juce::MemoryBlock& componentState)
+{
+    struct ComponentFinder : public juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    };
+
+    ComponentFinder finder;
+    instance.getExtensions (finder);
+    auto* component = finder.component;
+
+    if (component == nullptr)
+        return false;
+
+    // The stream only reads; the copy keeps the caller's bytes out of its reach.
+    auto bytes = componentState;
+    Steinberg::MemoryStream stream (bytes.getData(), static_cast<Steinberg::TSize> (bytes.getSize()));
+    return component->setState (&stream) == Steinberg::kResultTrue;
 }

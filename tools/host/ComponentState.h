@@ -19,6 +19,10 @@ public:
     // controller state, which JUCE's hosting then leaves alone).
     static juce::MemoryBlock wrap (const juce::MemoryBlock& componentState);
 
+    // Hands the bytes to the hosted plug-in's IComponent::setState; false when
+    // the component refuses them.
+    static bool restoreInto (juce::AudioPluginInstance& instance, const juce::MemoryBlock& componentState);
+
 private:
     static constexpr const char* rootTag = "VST3PluginState";
     static constexpr const char* componentTag = "IComponent";

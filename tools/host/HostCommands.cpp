@@ -211,7 +211,11 @@ bool HostCommands::applySettings (PluginHost& host, const HostCommandLine& comma
             return false;
         }
 
-        host.setComponentState (state);
+        if (! host.setComponentState (state))
+        {
+            fail ("the plug-in refused the state in " + file.getFullPathName());
+            return false;
+        }
     }
 
     if (! commandLine.setsControls())
@@ -233,7 +237,13 @@ bool HostCommands::applySettings (PluginHost& host, const HostCommandLine& comma
     record.dryLevel = commandLine.dryLevel.value_or (record.dryLevel);
     record.enabled = record.enabled && ! commandLine.switchOff;
     record.writeInto (*state);
-    host.setComponentState (*state);
+
+    if (! host.setComponentState (*state))
+    {
+        fail ("the plug-in refused its own state with the settings given");
+        return false;
+    }
+
     return true;
 }
 

@@ -70,11 +70,18 @@ std::optional<juce::MemoryBlock> PluginHost::getComponentState()
     return ComponentState::unwrap (hostedState);
 }
 
-void PluginHost::setComponentState (const juce::MemoryBlock& componentState)
+bool PluginHost::setComponentState (const juce::MemoryBlock& componentState)
 {
+    // JUCE's hosting does not pass the component's answer on: ask the component
+    // itself first, then let JUCE's hosting restore it as a host does, so that
+    // the edit controller and the host's view of the parameters follow.
+    if (! ComponentState::restoreInto (*instance, componentState))
+        return false;
+
     const auto hostedState = ComponentState::wrap (componentState);
     instance->setStateInformation (hostedState.getData(), static_cast<int> (hostedState.getSize()));
     HostRuntime::pumpMessages (0);
+    return true;
 }
 
 juce::AudioProcessor::BusesLayout PluginHost::layoutOf (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output)

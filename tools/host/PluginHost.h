@@ -24,8 +24,9 @@ public:
     // The component's state exactly as a VST3 host stores it (what
     // IComponent::getState writes), not JUCE's hosting wrapper around it.
     std::optional<juce::MemoryBlock> getComponentState();
-    // Hands raw component state to the plug-in as IComponent::setState would.
-    void setComponentState (const juce::MemoryBlock& componentState);
+    // Hands raw component state to the plug-in through IComponent::setState,
+    // as a host restoring a project does; false when the plug-in refused it.
+    bool setComponentState (const juce::MemoryBlock& componentState);
 
     // One main input bus and one main output bus with these sets.
     static juce::AudioProcessor::BusesLayout layoutOf (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output);

@@ -1,0 +1,237 @@
+#include "ValueTreeStreamCheck.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+
+namespace
+{
+    // var's type markers in the stream, and the length each fixed-size one
+    // declares (its marker byte included).
+    enum Marker : unsigned char
+    {
+        intMarker = 1,
+        trueMarker = 2,
+        falseMarker = 3,
+        doubleMarker = 4,
+        stringMarker = 5,
+        int64Marker = 6,
+        arrayMarker = 7,
+        binaryMarker = 8,
+        undefinedMarker = 9
+    };
+
+    class ByteReader
+    {
+    public:
+        ByteReader (const void* data, size_t numBytes) noexcept
+            : bytes (static_cast<const unsigned char*> (data)), size (numBytes)
+        {
+        }
+
+        size_t position() const noexcept { return pos; }
+        size_t remaining() const noexcept { return size - pos; }
+        bool atEnd() const noexcept { return pos == size; }
+
+        bool readByte (unsigned char& byte) noexcept
+        {
+            if (atEnd())
+                return false;
+
+            byte = bytes[pos++];
+            return true;
+        }
+
+        bool skip (size_t count) noexcept
+        {
+            if (count > remaining())
+                return false;
+
+            pos += count;
+            return true;
+        }
+
+        // OutputStream::writeCompressedInt's form: a head byte with the sign in
+        // its top bit and the number of little-endian bytes that follow (up to
+        // 4), or a lone 0. Counts and lengths are never negative, and each item
+        // they announce takes at least one byte, so none can exceed what is left.
+        bool readCount (size_t& count) noexcept
+        {
+            unsigned char head = 0;
+
+            if (! readByte (head))
+                return false;
+
+            if (head > 4)
+                return false;
+
+            std::uint32_t value = 0;
+
+            for (unsigned int i = 0; i < head; ++i)
+            {
+                unsigned char byte = 0;
+
+                if (! readByte (byte))
+                    return false;
+
+                value |= static_cast<std::uint32_t> (byte) << (8 * i);
+            }
+
+            if (value > static_cast<std::uint32_t> (std::numeric_limits<int>::max()) || value > remaining())
+                return false;
+
+            count = value;
+            return true;
+        }
+
+        // A tree type or property name: a non-empty, NUL-terminated string.
+        bool skipName() noexcept
+        {
+            const auto start = pos;
+
+            while (! atEnd())
+                if (bytes[pos++] == 0)
+                    return pos - start > 1;
+
+            return false;
+        }
+
+    private:
+        const unsigned char* bytes;
+        size_t size;
+        size_t pos = 0;
+    };
+
+    struct Level
+    {
+        enum class Kind { treeProperties, treeChildren, arrayElements };
+
+        Kind kind = Kind::treeProperties;
+        size_t itemsLeft = 0;
+        size_t end = 0; // where an array value's bytes end
+    };
+
+    class StreamWalk
+    {
+    public:
+        StreamWalk (const void* data, size_t size) noexcept : reader (data, size) {}
+
+        bool run() noexcept
+        {
+            if (! openTree())
+                return false;
+
+            while (depth > 0)
+                if (! step())
+                    return false;
+
+            return reader.atEnd();
+        }
+
+    private:
+        bool step() noexcept
+        {
+            auto& level = levels[static_cast<size_t> (depth - 1)];
+
+            if (level.itemsLeft == 0)
+                return closeOrMoveOn (level);
+
+            --level.itemsLeft;
+
+            switch (level.kind)
+            {
+                case Level::Kind::treeProperties: return reader.skipName() && countName() && checkValue();
+                case Level::Kind::treeChildren:   return openTree();
+                case Level::Kind::arrayElements:  return checkValue();
+            }
+
+            return false;
+        }
+
+        bool closeOrMoveOn (Level& level) noexcept
+        {
+            if (level.kind == Level::Kind::treeProperties)
+            {
+                level.kind = Level::Kind::treeChildren;
+                return reader.readCount (level.itemsLeft);
+            }
+
+            if (level.kind == Level::Kind::arrayElements && reader.position() != level.end)
+                return false;
+
+            --depth;
+            return true;
+        }
+
+        bool openTree() noexcept
+        {
+            size_t numProperties = 0;
+
+            if (depth == ValueTreeStreamCheck::maxDepth || ! reader.skipName() || ! countName() || ! reader.readCount (numProperties))
+                return false;
+
+            levels[static_cast<size_t> (depth++)] = { Level::Kind::treeProperties, numProperties, 0 };
+            return true;
+        }
+
+        // One var: its length (marker included, 0 for void), marker and payload.
+        bool checkValue() noexcept
+        {
+            size_t length = 0;
+
+            if (! reader.readCount (length))
+                return false;
+
+            if (length == 0)
+                return true;
+
+            const auto end = reader.position() + length;
+            unsigned char marker = 0;
+            reader.readByte (marker);
+            const auto payload = length - 1;
+
+            switch (marker)
+            {
+                case trueMarker:
+                case falseMarker:
+                case undefinedMarker: return payload == 0;
+                case intMarker:       return payload == 4 && reader.skip (payload);
+                case doubleMarker:
+                case int64Marker:     return payload == 8 && reader.skip (payload);
+                case stringMarker:
+                case binaryMarker:    return reader.skip (payload);
+                case arrayMarker:     return openArray (end);
+                default:              return false;
+            }
+        }
+
+        bool openArray (size_t end) noexcept
+        {
+            size_t numElements = 0;
+
+            if (depth == ValueTreeStreamCheck::maxDepth || ! reader.readCount (numElements))
+                return false;
+
+            levels[static_cast<size_t> (depth++)] = { Level::Kind::arrayElements, numElements, end };
+            return true;
+        }
+
+        bool countName() noexcept
+        {
+            return ++names <= ValueTreeStreamCheck::maxNames;
+        }
+
+        ByteReader reader;
+        std::array<Level, ValueTreeStreamCheck::maxDepth> levels {};
+        int depth = 0;
+        int names = 0;
+    };
+}
+
+bool ValueTreeStreamCheck::isWellFormed (const void* data, size_t sizeInBytes) noexcept
+{
+    if (data == nullptr)
+        return false;
+
+    return StreamWalk (data, sizeInBytes).run();
+}

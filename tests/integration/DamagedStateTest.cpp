@@ -1,0 +1,238 @@
+#include "IntegrationSetup.h"
+#include "ValueTreeStreamCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+// A host hands back whatever its project file holds. A state that ends in
+// JUCE's private block but whose block does not hold together is refused
+// whole: the host is told, and the instance keeps its controls, its switch and
+// its bypass. Nothing may crash, hang or read outside the bytes given.
+namespace
+{
+    constexpr const char* privateDataName = "JUCEPrivateData";
+
+    // The record, then what JUCE's client appends: `zeroBytes` zeros, the
+    // block, the size it announces for the block, and the name.
+    juce::MemoryBlock stateWith (const juce::MemoryBlock& record, const juce::MemoryBlock& block,
+                                 juce::int64 announcedSize, int zeroBytes = 8)
+    {
+        juce::MemoryOutputStream stream;
+        stream << record;
+
+        for (int i = 0; i < zeroBytes; ++i)
+            stream.writeByte (0);
+
+        stream << block;
+        stream.writeInt64 (announcedSize);
+        stream.write (privateDataName, std::strlen (privateDataName));
+        return stream.getMemoryBlock();
+    }
+
+    juce::MemoryBlock stateWith (const juce::MemoryBlock& record, const juce::MemoryBlock& block)
+    {
+        return stateWith (record, block, static_cast<juce::int64> (block.getSize()));
+    }
+
+    juce::MemoryBlock bytesOf (const juce::ValueTree& tree)
+    {
+        juce::MemoryOutputStream stream;
+        tree.writeToStream (stream);
+        return stream.getMemoryBlock();
+    }
+
+    juce::MemoryBlock bypassBlock (bool bypassed)
+    {
+        return bytesOf (juce::ValueTree (privateDataName, { { "Bypass", bypassed } }));
+    }
+
+    // A value tree in stream form written byte by byte, so that damage can be
+    // placed exactly.
+    class TreeBytes
+    {
+    public:
+        TreeBytes& name (const char* text) { stream.writeString (text); return *this; }
+        TreeBytes& count (int value) { stream.writeCompressedInt (value); return *this; }
+        TreeBytes& value (const juce::var& v) { v.writeToStream (stream); return *this; }
+
+        TreeBytes& raw (std::initializer_list<int> bytes)
+        {
+            for (const auto byte : bytes)
+                stream.writeByte (static_cast<char> (byte));
+
+            return *this;
+        }
+
+        // `levels` trees, each the only child of the one before.
+        TreeBytes& nested (int levels)
+        {
+            for (int level = 1; level < levels; ++level)
+                name ("a").count (0).count (1);
+
+            return name ("a").count (0).count (0);
+        }
+
+        // A root holding `numProperties` properties with distinct names.
+        TreeBytes& withProperties (int numProperties)
+        {
+            name (privateDataName).count (numProperties);
+
+            for (int i = 0; i < numProperties; ++i)
+                name (("p" + juce::String (i)).toRawUTF8()).value (true);
+
+            return count (0);
+        }
+
+        juce::MemoryBlock bytes() const { return stream.getMemoryBlock(); }
+
+    private:
+        juce::MemoryOutputStream stream;
+    };
+
+    const juce::MemoryBlock restoredRecord = IntegrationSetup::floatBytes ({ 0.125f, 0.875f, 0.25f, 0.0f, 1.0f, 0.0f });
+
+    // A loaded instance set to values unlike the defaults, bypass engaged, so
+    // that a refused state that changed anything would show.
+    class DamagedState : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            host = IntegrationSetup::loadPlugin();
+            ASSERT_NE (host, nullptr);
+            settled = stateWith (IntegrationSetup::floatBytes ({ 0.9f, 0.1f, 0.8f, 0.3f, 0.6f, 1.0f }), bypassBlock (true));
+            ASSERT_TRUE (host->setComponentState (settled));
+            ASSERT_EQ (host->getComponentState(), settled);
+        }
+
+        std::unique_ptr<PluginHost> host;
+        juce::MemoryBlock settled;
+    };
+
+    struct StoredCase
+    {
+        const char* name;
+        juce::MemoryBlock stored;
+    };
+}
+
+TEST_F (DamagedState, IsRefusedWholeAndLosesNothing)
+{
+    const auto block = bypassBlock (false);
+    const auto blockSize = static_cast<juce::int64> (block.getSize());
+    const auto recordSize = static_cast<juce::int64> (restoredRecord.getSize());
+    const auto maxDepth = ValueTreeStreamCheck::maxDepth;
+    const auto maxNames = ValueTreeStreamCheck::maxNames;
+
+    const StoredCase cases[] = {
+        // The size in front of the name.
+        { "announces 2^31 - 1 bytes", stateWith (restoredRecord, {}, 0x7fffffff) },
+        { "announces 2^64 - 1 bytes", stateWith (restoredRecord, {}, -1) },
+        { "announces one byte more than there is", stateWith (restoredRecord, block, recordSize + blockSize + 1) },
+        { "leaves no room for the zero in front", stateWith ({}, block, blockSize, 7) },
+        { "announces 20 bytes behind a bare record", stateWith (restoredRecord, {}, 20, 0) },
+        { "announces too few bytes", stateWith (restoredRecord, block, blockSize - 1) },
+        { "no zero in front of the block", stateWith (restoredRecord, TreeBytes().raw ({ 1 }).bytes(), 0, 7) },
+        // Counts and lengths inside the tree.
+        { "tree announces 2^31 - 1 properties", stateWith (restoredRecord, TreeBytes().name (privateDataName).count (0x7fffffff).bytes()) },
+        { "tree announces 2^31 - 1 children", stateWith (restoredRecord, TreeBytes().name (privateDataName).count (0).count (0x7fffffff).bytes()) },
+        { "tree announces a negative property count", stateWith (restoredRecord, TreeBytes().name (privateDataName).count (-1).count (0).bytes()) },
+        { "count takes five bytes", stateWith (restoredRecord, TreeBytes().name (privateDataName).raw ({ 5, 1, 0, 0, 0, 0 }).count (0).bytes()) },
+        { "string value longer than the block", stateWith (restoredRecord, TreeBytes().name (privateDataName).count (1).name ("Bypass").count (1000).raw ({ 5, 'x', 0 }).count (0).bytes()) },
+        { "binary value announces 2 GB", stateWith (restoredRecord, TreeBytes().name (privateDataName).count (1).name ("Bypass").count (0x7fffffff).raw ({ 8 }).count (0).bytes()) },
+        { "array value announces 2^31 - 1 elements", stateWith (restoredRecord, TreeBytes().name (privateDataName).count (1).name ("Bypass").count (6).raw ({ 7, 4, 0xff, 0xff, 0xff, 0x7f }).count (0).bytes()) },
+        { "int value with the wrong length", stateWith (restoredRecord, TreeBytes().name (privateDataName).count (1).name ("Bypass").count (3).raw ({ 1, 0, 0 }).count (0).bytes()) },
+        { "unknown value type", stateWith (restoredRecord, TreeBytes().name (privateDataName).count (1).name ("Bypass").count (1).raw ({ 42 }).count (0).bytes()) },
+        // Names and the tree's end.
+        { "tree without a type", stateWith (restoredRecord, TreeBytes().name ("").count (0).count (0).bytes()) },
+        { "property without a name", stateWith (restoredRecord, TreeBytes().name (privateDataName).count (1).name ("").value (true).count (0).bytes()) },
+        { "name runs past the end", stateWith (restoredRecord, TreeBytes().name (privateDataName).count (1).raw ({ 'B', 'y', 'p' }).bytes()) },
+        { "tree cut short", stateWith (restoredRecord, TreeBytes().name (privateDataName).count (1).name ("Bypass").bytes()) },
+        { "bytes after the tree", stateWith (restoredRecord, TreeBytes().name (privateDataName).count (0).count (0).raw ({ 0 }).bytes()) },
+        // Bounds on the work JUCE's reader is given.
+        { "children nested 300,000 deep", stateWith (restoredRecord, TreeBytes().nested (300000).bytes()) },
+        { "trees nested one deeper than allowed", stateWith (restoredRecord, TreeBytes().nested (maxDepth + 1).bytes()) },
+        { "one name more than allowed", stateWith (restoredRecord, TreeBytes().withProperties (maxNames).bytes()) },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE (host->setComponentState (c.stored)) << c.name;
+        EXPECT_EQ (host->getComponentState(), settled) << c.name;
+        EXPECT_EQ (host->getInstance().getBypassParameter()->getValue(), 1.0f) << c.name;
+    }
+}
+
+// Blocks that hold together are taken as JUCE's reader takes them, however
+// much more they hold than JUCE writes today.
+TEST_F (DamagedState, WellFormedBlocksAreTaken)
+{
+    juce::ValueTree everyKind (privateDataName);
+    everyKind.setProperty ("Bypass", false, nullptr)
+             .setProperty ("int", 7, nullptr)
+             .setProperty ("int64", juce::int64 { 1 } << 40, nullptr)
+             .setProperty ("double", 0.25, nullptr)
+             .setProperty ("string", "text", nullptr)
+             .setProperty ("binary", juce::var (juce::MemoryBlock ("abc", 3)), nullptr)
+             .setProperty ("array", juce::Array<juce::var> { 1, "x", juce::Array<juce::var> { true } }, nullptr)
+             .setProperty ("undefined", juce::var::undefined(), nullptr)
+             .setProperty ("void", juce::var(), nullptr);
+    everyKind.appendChild (juce::ValueTree ("child", { { "p", 1 } }), nullptr);
+
+    const StoredCase cases[] = {
+        { "JUCE's own block", stateWith (restoredRecord, bypassBlock (false)) },
+        { "every kind of value, and a child", stateWith (restoredRecord, bytesOf (everyKind)) },
+        { "trees nested as deep as allowed", stateWith (restoredRecord, TreeBytes().nested (ValueTreeStreamCheck::maxDepth).bytes()) },
+        { "as many names as allowed", stateWith (restoredRecord, TreeBytes().withProperties (ValueTreeStreamCheck::maxNames - 1).bytes()) },
+        { "an empty block", stateWith (restoredRecord, {}) },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (host->setComponentState (settled));
+        EXPECT_TRUE (host->setComponentState (c.stored)) << c.name;
+        const auto saved = host->getComponentState();
+        ASSERT_TRUE (saved.has_value());
+        EXPECT_EQ (juce::MemoryBlock (saved->getData(), restoredRecord.getSize()), restoredRecord) << c.name;
+    }
+
+    EXPECT_EQ (host->getInstance().getBypassParameter()->getValue(), 1.0f) << "a block without Bypass leaves it";
+    ASSERT_TRUE (host->setComponentState (stateWith (restoredRecord, bypassBlock (false))));
+    EXPECT_EQ (host->getInstance().getBypassParameter()->getValue(), 0.0f);
+}
+
+// A real saved state with a few bytes changed in JUCE's block or its trailer,
+// as a damaged project file holds it: refused whole, or taken with the record
+// in front intact.
+TEST_F (DamagedState, RandomDamageIsRefusedWholeOrTakenWhole)
+{
+    juce::Random random (20261212);
+    const auto* settledBytes = static_cast<const juce::uint8*> (settled.getData());
+    const auto recordSize = static_cast<int> (restoredRecord.getSize());
+    const auto size = static_cast<int> (settled.getSize());
+    int refused = 0;
+
+    for (int copy = 0; copy < 400; ++copy)
+    {
+        auto damaged = settled;
+        const auto numChanges = 1 + random.nextInt (4);
+
+        for (int change = 0; change < numChanges; ++change)
+            damaged[recordSize + random.nextInt (size - recordSize)] = static_cast<char> (random.nextInt (256));
+
+        if (! host->setComponentState (damaged))
+        {
+            ++refused;
+            ASSERT_EQ (host->getComponentState(), settled) << "copy " << copy;
+            continue;
+        }
+
+        const auto saved = host->getComponentState();
+        ASSERT_TRUE (saved.has_value());
+        ASSERT_EQ (std::memcmp (saved->getData(), settledBytes, static_cast<size_t> (recordSize)), 0) << "copy " << copy;
+        ASSERT_TRUE (host->setComponentState (settled));
+    }
+
+    EXPECT_GT (refused, 0);
+}
