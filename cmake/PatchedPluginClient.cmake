@@ -3,6 +3,11 @@
 # mends and why) apply to a copy of the juce_audio_plugin_client module made in
 # the build tree; the installed JUCE stays as it is. The VST3 wrapper target
 # then compiles the copy. Call after find_package(JUCE).
+#
+# Only the files a patch changes (and the wrapper's entry file) are real
+# copies; the rest of the module is mirrored as links to the installed files.
+# The wrapper reaches the module's headers both by its include path and
+# relative to itself, and `#pragma once` must see one file either way.
 function(vozarev_use_patched_plugin_client)
     set(original "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
     set(copy_root "${CMAKE_BINARY_DIR}/juce-patched")
@@ -14,7 +19,8 @@ function(vozarev_use_patched_plugin_client)
 
     # Made anew only when JUCE or a patch changed, so the copy's files keep
     # their times and nothing rebuilds needlessly.
-    set(fingerprint "${original} ${JUCE_VERSION}\n")
+    file(SHA256 "${CMAKE_CURRENT_FUNCTION_LIST_FILE}" script_hash)
+    set(fingerprint "${original} ${JUCE_VERSION} ${script_hash}\n")
     foreach(patch_file IN LISTS patches)
         file(SHA256 "${patch_file}" patch_hash)
         string(APPEND fingerprint "${patch_file} ${patch_hash}\n")
@@ -29,7 +35,22 @@ function(vozarev_use_patched_plugin_client)
     if(NOT applied STREQUAL fingerprint)
         find_program(VOZAREV_PATCH_PROGRAM patch REQUIRED)
         file(REMOVE_RECURSE "${copy_root}")
-        file(COPY "${original}" DESTINATION "${copy_root}")
+        set(changed_files juce_audio_plugin_client_VST3.cpp)
+        foreach(patch_file IN LISTS patches)
+            file(STRINGS "${patch_file}" targets REGEX "^\\+\\+\\+ b/")
+            list(TRANSFORM targets REPLACE "^\\+\\+\\+ b/([^\t\r]*).*$" "\\1")
+            list(APPEND changed_files ${targets})
+        endforeach()
+        file(GLOB_RECURSE module_files RELATIVE "${original}" "${original}/*")
+        foreach(module_file IN LISTS module_files)
+            get_filename_component(parent "${copy}/${module_file}" DIRECTORY)
+            file(MAKE_DIRECTORY "${parent}")
+            if(module_file IN_LIST changed_files)
+                file(COPY_FILE "${original}/${module_file}" "${copy}/${module_file}")
+            else()
+                file(CREATE_LINK "${original}/${module_file}" "${copy}/${module_file}" SYMBOLIC)
+            endif()
+        endforeach()
         foreach(patch_file IN LISTS patches)
             # JUCE's sources have CRLF line ends, and so do the patches' lines.
             execute_process(

@@ -21,3 +21,13 @@ if(VOZAREV_SANITIZE)
         add_compile_options(-fno-sanitize-recover=all -fsanitize-recover=nonnull-attribute)
     endif()
 endif()
+
+# VOZAREV_FUZZ builds the fuzz targets (clang only): every target gets
+# libFuzzer's coverage instrumentation, on top of the sanitizers chosen above.
+option(VOZAREV_FUZZ "Build the fuzz targets (clang, with VOZAREV_SANITIZE)" OFF)
+if(VOZAREV_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "VOZAREV_FUZZ needs clang (CC=clang CXX=clang++)")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -10,6 +10,7 @@ packages=(
     libxcursor-dev libxext-dev libxcomposite-dev libxtst-dev libpng-dev libjpeg-dev
     # tests and benchmarks
     libgtest-dev libbenchmark-dev xvfb xauth x11-apps imagemagick
+    clang libclang-rt-14-dev
     fonts-dejavu-core fonts-liberation
     # Windows module: cross toolchain, Wine to test it, sources of libpng/libjpeg
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev

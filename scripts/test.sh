@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test; then runs the unit
 # and concurrency tests again under AddressSanitizer + UndefinedBehaviorSanitizer,
-# and the concurrency tests under ThreadSanitizer.
+# the concurrency tests under ThreadSanitizer, and the saved-state fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,6 +26,10 @@ scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOZAREV_BUILD_TO
 # ThreadSanitizer's fixed memory layout clashes with strong address-space
 # randomisation on some kernels; the run goes without it.
 setarch "$(uname -m)" -R "${with_display[@]}" ctest --test-dir build-tsan -L concurrency --no-tests=error --output-on-failure --parallel "$jobs"
+
+# Saved states from outside, fuzzed through IComponent::setState (clang, libFuzzer,
+# ASan + UBSan) for a fixed number of inputs.
+scripts/fuzz.sh
 
 # The Windows module, cross-built and tested under Wine.
 scripts/build-windows.sh build-win

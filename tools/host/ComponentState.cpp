@@ -35,7 +35,7 @@ juce::MemoryBlock ComponentState::wrap (const juce::MemoryBlock& componentState)
     return hostedState;
 }
 
-bool ComponentState::restoreInto (juce::AudioPluginInstance& instance, const juce::MemoryBlock& componentState)
+Steinberg::Vst::IComponent* ComponentState::componentOf (juce::AudioPluginInstance& instance)
 {
     struct ComponentFinder : public juce::ExtensionsVisitor
     {
@@ -45,13 +45,12 @@ bool ComponentState::restoreInto (juce::AudioPluginInstance& instance, const juc
 
     ComponentFinder finder;
     instance.getExtensions (finder);
-    auto* component = finder.component;
+    return finder.component;
+}
 
-    if (component == nullptr)
-        return false;
-
-    // The stream only reads; the copy keeps the caller's bytes out of its reach.
-    auto bytes = componentState;
-    Steinberg::MemoryStream stream (bytes.getData(), static_cast<Steinberg::TSize> (bytes.getSize()));
-    return component->setState (&stream) == Steinberg::kResultTrue;
+bool ComponentState::restoreInto (Steinberg::Vst::IComponent& component, const juce::MemoryBlock& componentState)
+{
+    // setState only reads the stream, which wraps the bytes where they lie.
+    Steinberg::MemoryStream stream (const_cast<void*> (componentState.getData()), static_cast<Steinberg::TSize> (componentState.getSize()));
+    return component.setState (&stream) == Steinberg::kResultTrue;
 }

@@ -4,6 +4,11 @@
 
 #include <optional>
 
+namespace Steinberg::Vst
+{
+    class IComponent;
+}
+
 // JUCE's hosting hands a VST3 plug-in's state around in a form of its own
 // ("VC2!", a size, then XML whose IComponent element holds the component's
 // state in JUCE's base64). Hosts store the component's state itself; these
@@ -19,9 +24,12 @@ public:
     // controller state, which JUCE's hosting then leaves alone).
     static juce::MemoryBlock wrap (const juce::MemoryBlock& componentState);
 
-    // Hands the bytes to the hosted plug-in's IComponent::setState; false when
-    // the component refuses them.
-    static bool restoreInto (juce::AudioPluginInstance& instance, const juce::MemoryBlock& componentState);
+    // The hosted plug-in's component, as a host holds it; null for a plug-in
+    // that is not a VST3.
+    static Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance& instance);
+
+    // Hands the bytes to IComponent::setState; false when the component refuses them.
+    static bool restoreInto (Steinberg::Vst::IComponent& component, const juce::MemoryBlock& componentState);
 
 private:
     static constexpr const char* rootTag = "VST3PluginState";

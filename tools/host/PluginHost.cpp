@@ -1,6 +1,5 @@
 #include "PluginHost.h"
 
-#include "ComponentState.h"
 #include "HostRuntime.h"
 
 std::unique_ptr<PluginHost> PluginHost::load (const juce::String& bundlePath, juce::String& error)
@@ -37,7 +36,9 @@ std::unique_ptr<PluginHost> PluginHost::load (const juce::String& bundlePath, ju
 }
 
 PluginHost::PluginHost (std::unique_ptr<juce::AudioPluginInstance> newInstance, const juce::PluginDescription& newDescription)
-    : instance (std::move (newInstance)), description (newDescription)
+    : instance (std::move (newInstance)),
+      component (ComponentState::componentOf (*instance)),
+      description (newDescription)
 {
 }
 
@@ -75,13 +76,18 @@ bool PluginHost::setComponentState (const juce::MemoryBlock& componentState)
     // JUCE's hosting does not pass the component's answer on: ask the component
     // itself first, then let JUCE's hosting restore it as a host does, so that
     // the edit controller and the host's view of the parameters follow.
-    if (! ComponentState::restoreInto (*instance, componentState))
+    if (! restoreComponentState (componentState))
         return false;
 
     const auto hostedState = ComponentState::wrap (componentState);
     instance->setStateInformation (hostedState.getData(), static_cast<int> (hostedState.getSize()));
     HostRuntime::pumpMessages (0);
     return true;
+}
+
+bool PluginHost::restoreComponentState (const juce::MemoryBlock& componentState)
+{
+    return component != nullptr && ComponentState::restoreInto (*component, componentState);
 }
 
 juce::AudioProcessor::BusesLayout PluginHost::layoutOf (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ComponentState.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -27,6 +29,8 @@ public:
     // Hands raw component state to the plug-in through IComponent::setState,
     // as a host restoring a project does; false when the plug-in refused it.
     bool setComponentState (const juce::MemoryBlock& componentState);
+    // The component's answer alone, without what JUCE's hosting does around it.
+    bool restoreComponentState (const juce::MemoryBlock& componentState);
 
     // One main input bus and one main output bus with these sets.
     static juce::AudioProcessor::BusesLayout layoutOf (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output);
@@ -54,6 +58,7 @@ private:
     static juce::String modulePathFor (const juce::String& bundlePath);
 
     std::unique_ptr<juce::AudioPluginInstance> instance;
+    Steinberg::Vst::IComponent* component = nullptr;
     juce::PluginDescription description;
     juce::MidiBuffer noMidi;
     bool prepared = false;
