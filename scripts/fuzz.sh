@@ -4,7 +4,7 @@
 # inputs (deterministic for a given seed), starting from the seed states in
 # tests/fuzz/seeds. Any crash, sanitizer report or lost setting fails the run.
 # Usage: scripts/fuzz.sh [runs] [extra libFuzzer arguments...]
-#   scripts/fuzz.sh 2000000 -jobs=8 -workers=8   # a longer hunt
+#   FUZZ_TIME_LIMIT=7200 scripts/fuzz.sh 50000000 -jobs=8 -workers=8   # a longer hunt
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,6 +22,8 @@ trap 'rm -rf "$corpus"' EXIT
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/tests/ubsan.supp"
-build-fuzz/tests/fuzz/vozarev-state-fuzzer "$corpus" tests/fuzz/seeds \
+# The whole run has a limit too, so that a hang fails it: the default count
+# takes well under a minute. A longer hunt sets FUZZ_TIME_LIMIT (seconds).
+timeout "${FUZZ_TIME_LIMIT:-900}" build-fuzz/tests/fuzz/vozarev-state-fuzzer "$corpus" tests/fuzz/seeds \
     -runs="$runs" -seed=1 -max_len=4096 -timeout=10 -rss_limit_mb=4096 -artifact_prefix=build-fuzz/ \
     -dict=tests/fuzz/state.dict -print_final_stats=1 "$@"
