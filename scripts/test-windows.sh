@@ -34,8 +34,9 @@ wineboot --init >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 # Under load Wine now and then fails to start a child process at all
 # (STATUS_DLL_INIT_FAILED); a test that fails gets one more run, so only a
-# failure that repeats counts.
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --repeat until-pass:2 "$@"
+# failure that repeats counts. A test without a timeout of its own gets one
+# here, so a deadlock fails the run instead of hanging it.
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 120 --repeat until-pass:2 "$@"
 INNER
 
 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$scratch/run-under-display.sh" "$build_dir" "$@"

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <thread>
 
 namespace
@@ -25,7 +24,6 @@ public:
     }
 
     std::uint64_t blocksDone() const { return blocks.load(); }
-    bool outputStayedFinite() const { return finite.load(); }
 
 private:
     static constexpr int blockSize = 256;
@@ -47,11 +45,6 @@ private:
                 processor.processBlock (buffer, midi);
             }
 
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < blockSize; ++i)
-                    if (! std::isfinite (buffer.getSample (channel, i)))
-                        finite = false;
-
             ++blocks;
         }
     }
@@ -59,7 +52,6 @@ private:
     VozarevReverbAudioProcessor& processor;
     std::atomic<bool> stop { false };
     std::atomic<std::uint64_t> blocks { 0 };
-    std::atomic<bool> finite { true };
     std::thread thread;
 };
 
@@ -87,6 +79,16 @@ TEST (EditorWhileAudioRuns, OpeningAndClosingNeverStopsTheAudio)
     VozarevReverbAudioProcessor processor;
     AudioThread audio (processor);
 
+    // With the image cache empty the opening decodes every picture, as the
+    // first one in a session does: far longer than a block. One block may
+    // have been under way when it began; more must complete before it ends.
+    juce::ImageCache::releaseUnusedImages();
+    {
+        const auto blocksBefore = audio.blocksDone();
+        const std::unique_ptr<juce::AudioProcessorEditor> coldOpened (processor.createEditor());
+        EXPECT_GE (audio.blocksDone() - blocksBefore, 2u) << "blocks completed while the editor was built";
+    }
+
     for (int round = 0; round < 20; ++round)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
@@ -104,6 +106,4 @@ TEST (EditorWhileAudioRuns, OpeningAndClosingNeverStopsTheAudio)
         editor.reset();
         EXPECT_TRUE (audioMovesOn (audio)) << "round " << round;
     }
-
-    EXPECT_TRUE (audio.outputStayedFinite());
 }

@@ -44,6 +44,15 @@ TEST_F (EditorWindowTest, OpensAtItsOpeningSizeWithinFixedRatioLimits)
 
     const auto usableHeight = VozarevReverbAudioProcessorEditor::mainDisplayUsableHeight();
     SCOPED_TRACE (testing::Message() << "usable height " << usableHeight.value_or (-1));
+
+    // A run on a display of a chosen height names it: the run proves nothing
+    // if the window opens on some other display.
+    const auto displayHeight = juce::SystemStats::getEnvironmentVariable ("VOZAREV_EXPECTED_USABLE_HEIGHT", {});
+    if (displayHeight.isNotEmpty())
+    {
+        EXPECT_EQ (usableHeight.value_or (-1), displayHeight.getIntValue());
+    }
+
     const auto expected = truncated (VozarevReverbAudioProcessorEditor::openingSize (usableHeight));
     EXPECT_EQ (editor->getLocalBounds(), expected);
     EXPECT_EQ (gui->gui.getBounds(), expected);

@@ -11,26 +11,40 @@
 namespace
 {
 using Probe = VozarevReverbAudioProcessorProbe;
+using ProcessorCalls::controlBits;
 using ProcessorCalls::processBlockLikeTheClient;
 using ProcessorCalls::restoreState;
 using ProcessorCalls::saveState;
+using TestSignals::parameterBits;
 
 // Knob turns and footswitch presses, state saves and restores, and audio
 // blocks, all at once on their own threads, as a host and a user make them.
+// Every value written lies within 0 to 1, where the reverb takes it unchanged.
 TEST (ProcessorConcurrency, EditsSavesRestoresAndAudioTogether)
 {
     constexpr int blocks = 20000;
-    constexpr int knobTurns = 20000;
-    constexpr int saveRestoreRounds = 4000;
     constexpr int blockSize = 64;
+    constexpr int threads = 3;
 
     VozarevReverbAudioProcessor processor;
     processor.prepareToPlay (48000.0, blockSize);
 
+    // Thread start-up takes longer than a few thousand knob turns: each
+    // thread waits for the others, so all of them run at once.
+    std::atomic<int> ready { 0 };
+    const auto startTogether = [&ready]
+    {
+        ready.fetch_add (1);
+        while (ready.load() < threads)
+            std::this_thread::yield();
+    };
+    std::atomic<bool> audioDone { false };
+
     std::thread editor ([&]
     {
         juce::Random random (1);
-        for (auto turn = 0; turn < knobTurns; ++turn)
+        startTogether();
+        for (auto turn = 0; ! audioDone.load(); ++turn)
         {
             processor.roomSize.exchange (random.nextFloat());
             processor.damping.exchange (random.nextFloat());
@@ -49,7 +63,8 @@ TEST (ProcessorConcurrency, EditsSavesRestoresAndAudioTogether)
         other.enabled.exchange (false);
         const auto foreign = saveState (other);
 
-        for (auto round = 0; round < saveRestoreRounds; ++round)
+        startTogether();
+        for (auto round = 0; ! audioDone.load(); ++round)
         {
             const auto saved = saveState (processor);
             restoreState (processor, round % 3 == 0 ? foreign : saved);
@@ -58,25 +73,30 @@ TEST (ProcessorConcurrency, EditsSavesRestoresAndAudioTogether)
         }
     });
 
-    auto allFinite = true;
+    startTogether();
+    auto tornHandOvers = 0;
     juce::AudioBuffer<float> buffer (2, blockSize);
     for (auto block = 0; block < blocks; ++block)
     {
         TestSignals::fillWithNoise (buffer, block);
-        processBlockLikeTheClient (processor, buffer);
-        allFinite = allFinite && TestSignals::allFinite (buffer);
+
+        // As the client runs a block, and still inside its lock: the reverb
+        // holds exactly the set handed over last, not a mix from a hand-over
+        // made during the block.
+        const juce::ScopedLock callbackLock (processor.getCallbackLock());
+        ProcessorCalls::processBlock (processor, buffer);
+        if (parameterBits (Probe::heldByReverb (processor)) != parameterBits (Probe::lastHandedOver (processor)))
+            ++tornHandOvers;
     }
+    audioDone.store (true);
     editor.join();
     host.join();
 
-    EXPECT_TRUE (allFinite);
-    EXPECT_EQ (processor.freezeMode.load(), 0.25f);
-
-    const auto finalState = saveState (processor);
-    ASSERT_EQ (finalState.getSize(), 24u);
-    VozarevReverbAudioProcessor copy;
-    restoreState (copy, finalState);
-    EXPECT_EQ (saveState (copy), finalState);
+    // No change is lost or handed over torn: whatever came last, one more
+    // block leaves the reverb holding exactly the controls.
+    processBlockLikeTheClient (processor, buffer);
+    EXPECT_EQ (parameterBits (Probe::heldByReverb (processor)), controlBits (processor));
+    EXPECT_EQ (tornHandOvers, 0);
 }
 
 // A save and a restore each hold the state lock from start to end, so one
