@@ -29,24 +29,37 @@ void VozarevReverbAudioProcessor::releaseResources()
 {
 }
 
+namespace
+{
+    // A control as far as its knob travels: 0 to 1. NaN and -inf give 0,
+    // +inf and anything above 1 give 1; a value in range, -0.0 included,
+    // passes bit for bit.
+    float withinKnobTravel (float value) noexcept
+    {
+        return value >= 0.0f ? (value <= 1.0f ? value : 1.0f) : 0.0f;
+    }
+}
+
 void VozarevReverbAudioProcessor::loadControlsIntoReverbParameters() noexcept
 {
-    reverbParameters.roomSize = roomSize.load();
-    reverbParameters.damping = damping.load();
-    reverbParameters.wetLevel = wetLevel.load();
-    reverbParameters.dryLevel = dryLevel.load();
-    reverbParameters.width = width.load();
+    reverbParameters.roomSize = withinKnobTravel (roomSize.load());
+    reverbParameters.damping = withinKnobTravel (damping.load());
+    reverbParameters.wetLevel = withinKnobTravel (wetLevel.load());
+    reverbParameters.dryLevel = withinKnobTravel (dryLevel.load());
+    reverbParameters.width = withinKnobTravel (width.load());
     reverbParameters.freezeMode = freezeMode.load();
 }
 
 void VozarevReverbAudioProcessor::updateReverbParameters() noexcept
 {
-    // != treats NaN as changed and -0.0 as equal to +0.0, which is what we want.
-    const bool changed = roomSize.load() != reverbParameters.roomSize
-                      || damping.load() != reverbParameters.damping
-                      || wetLevel.load() != reverbParameters.wetLevel
-                      || dryLevel.load() != reverbParameters.dryLevel
-                      || width.load() != reverbParameters.width
+    // reverbParameters holds what the reverb was given, so each control is
+    // compared as it would be given. != counts -0.0 as equal to +0.0; a
+    // limited control is never NaN, so a NaN control is handed over once.
+    const bool changed = withinKnobTravel (roomSize.load()) != reverbParameters.roomSize
+                      || withinKnobTravel (damping.load()) != reverbParameters.damping
+                      || withinKnobTravel (wetLevel.load()) != reverbParameters.wetLevel
+                      || withinKnobTravel (dryLevel.load()) != reverbParameters.dryLevel
+                      || withinKnobTravel (width.load()) != reverbParameters.width
                       || freezeMode.load() != reverbParameters.freezeMode;
 
     if (! changed)

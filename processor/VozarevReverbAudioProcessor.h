@@ -55,6 +55,8 @@ private:
 
 public:
     // ReverbControls: one atomic per field of juce::Reverb::Parameters, in its order.
+    // They hold what was written or restored, bit for bit; the reverb gets the
+    // first five limited to their knobs' travel, 0 to 1 (NaN as 0).
     std::atomic<float> roomSize { 0.5f };
     std::atomic<float> damping { 0.5f };
     std::atomic<float> wetLevel { 0.5f };

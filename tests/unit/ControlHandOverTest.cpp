@@ -12,9 +12,11 @@ namespace
 {
 using Probe = VozarevReverbAudioProcessorProbe;
 using ProcessorCalls::controlBits;
+using ProcessorCalls::handedOverBits;
 using TestSignals::parameterBits;
 
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+constexpr float inf = std::numeric_limits<float>::infinity();
 
 void processOneBlock (VozarevReverbAudioProcessor& processor, int numSamples)
 {
@@ -81,10 +83,18 @@ const HandOverCase handOverCases[] = {
     { "width changed", nothing, [] (auto& p) { p.width.exchange (1.0f); }, true },
     { "last field changed alone", nothing, [] (auto& p) { p.freezeMode.exchange (0.3f); }, true },
     { "control rewritten with its own value", nothing, [] (auto& p) { p.wetLevel.exchange (0.5f); }, false },
-    { "value outside 0 to 1", nothing, [] (auto& p) { p.dryLevel.exchange (7.0f); }, true },
+    { "value above 1, handed over as 1", nothing, [] (auto& p) { p.dryLevel.exchange (7.0f); }, true },
+    { "value below 0, handed over as 0", nothing, [] (auto& p) { p.damping.exchange (-1.0f); }, true },
+    { "+inf, handed over as 1", nothing, [] (auto& p) { p.wetLevel.exchange (inf); }, true },
+    { "NaN, handed over as 0", nothing, [] (auto& p) { p.roomSize.exchange (nan); }, true },
+    { "above 1 to further above is no change", [] (auto& p) { p.dryLevel.exchange (7.0f); }, [] (auto& p) { p.dryLevel.exchange (inf); }, false },
+    { "above 1 to 1 is no change", [] (auto& p) { p.width.exchange (1.5f); }, [] (auto& p) { p.width.exchange (1.0f); }, false },
+    { "-inf to 0 is no change", [] (auto& p) { p.roomSize.exchange (-inf); }, [] (auto& p) { p.roomSize.exchange (0.0f); }, false },
+    { "0 to NaN is no change", [] (auto& p) { p.wetLevel.exchange (0.0f); }, [] (auto& p) { p.wetLevel.exchange (nan); }, false },
     { "changed and changed back", nothing, [] (auto& p) { p.roomSize.exchange (0.9f); p.roomSize.exchange (0.5f); }, false },
-    { "NaN copies on every block", [] (auto& p) { p.roomSize.exchange (nan); }, nothing, true },
-    { "NaN in the last compared field", [] (auto& p) { p.width.exchange (nan); }, nothing, true },
+    { "NaN is handed over once, not on every block", [] (auto& p) { p.roomSize.exchange (nan); }, nothing, false },
+    { "NaN in the last compared knob", [] (auto& p) { p.width.exchange (nan); }, nothing, false },
+    { "NaN freezeMode, not limited, copies on every block", [] (auto& p) { p.freezeMode.exchange (nan); }, nothing, true },
     { "0.0 to -0.0 is no change", [] (auto& p) { p.width.exchange (0.0f); }, [] (auto& p) { p.width.exchange (-0.0f); }, false },
     { "-0.0 to 0.0 is no change", [] (auto& p) { p.damping.exchange (-0.0f); }, [] (auto& p) { p.damping.exchange (0.0f); }, false },
 };
@@ -102,6 +112,7 @@ TEST (ProcessorControls, BlockHandsOverExactlyWhenAControlDiffers)
             c.before (processor);
             processOneBlock (processor, 64);
             const auto settled = parameterBits (Probe::lastHandedOver (processor));
+            EXPECT_EQ (settled, handedOverBits (processor));
 
             c.change (processor);
             const auto handedOver = blockHandsOver (processor, numSamples);
@@ -110,8 +121,8 @@ TEST (ProcessorControls, BlockHandsOverExactlyWhenAControlDiffers)
 
             if (c.handsOver)
             {
-                EXPECT_EQ (parameterBits (Probe::lastHandedOver (processor)), controlBits (processor));
-                EXPECT_EQ (parameterBits (Probe::heldByReverb (processor)), controlBits (processor));
+                EXPECT_EQ (parameterBits (Probe::lastHandedOver (processor)), handedOverBits (processor));
+                EXPECT_EQ (parameterBits (Probe::heldByReverb (processor)), handedOverBits (processor));
             }
             else
             {

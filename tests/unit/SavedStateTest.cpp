@@ -64,13 +64,13 @@ Settings settingsOf (const VozarevReverbAudioProcessor& processor)
              processor.enabled.load() };
 }
 
-// After any restore: freezeMode untouched, and the reverb holds exactly the
-// restored controls, handed over by the restore itself.
+// After any restore: freezeMode untouched, and the reverb holds the restored
+// controls limited to their knobs' travel, handed over by the restore itself.
 void expectHandedToReverb (const VozarevReverbAudioProcessor& processor)
 {
     EXPECT_EQ (processor.freezeMode.load(), 0.25f);
 
-    const auto expected = ProcessorCalls::controlBits (processor);
+    const auto expected = ProcessorCalls::handedOverBits (processor);
     EXPECT_EQ (TestSignals::parameterBits (Probe::heldByReverb (processor)), expected);
     EXPECT_EQ (TestSignals::parameterBits (Probe::lastHandedOver (processor)), expected);
 }
@@ -246,16 +246,24 @@ TEST (SavedState, NegativeSizeOrNoDataRestoresAsIfGivenNothing)
 
 TEST (SavedState, NextBlockAfterARestoreFindsNothingNew)
 {
-    VozarevReverbAudioProcessor processor;
-    processor.prepareToPlay (48000.0, 64);
-    restore (processor, littleEndian ({ 0x3f666666, 0x3e4ccccd, 0x3f19999a, one, 0x3e99999a, one }));
+    const std::pair<const char*, Bytes> records[] = {
+        { "in range", littleEndian ({ 0x3f666666, 0x3e4ccccd, 0x3f19999a, one, 0x3e99999a, one }) },
+        { "NaN, -1, +inf, signalling NaN, 3", littleEndian ({ 0x7fc00000, 0xbf800000, 0x7f800000, 0x7fa00001, 0x40400000, one }) },
+    };
 
-    Probe::plantMarker (processor);
+    for (const auto& [name, record] : records)
+    {
+        VozarevReverbAudioProcessor processor;
+        processor.prepareToPlay (48000.0, 64);
+        restore (processor, record);
 
-    auto buffer = TestSignals::noise (2, 64, 3);
-    ProcessorCalls::processBlock (processor, buffer);
+        Probe::plantMarker (processor);
 
-    EXPECT_TRUE (Probe::reverbHoldsMarker (processor));
+        auto buffer = TestSignals::noise (2, 64, 3);
+        ProcessorCalls::processBlock (processor, buffer);
+
+        EXPECT_TRUE (Probe::reverbHoldsMarker (processor)) << name;
+    }
 }
 
 TEST (SavedState, RestoreBeforePrepareGovernsTheFirstBlock)
