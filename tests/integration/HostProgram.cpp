@@ -6,7 +6,14 @@ HostProgram::Run HostProgram::run (const juce::StringArray& arguments)
 {
     constexpr int timeoutMilliseconds = 60000;
 
+   #if JUCE_WINDOWS
     juce::StringArray commandLine { IntegrationSetup::hostProgramPath() };
+   #else
+    // JUCE reports a child killed by a signal as having exited with 0, so a
+    // crash would pass for success: a shell in between exits with 128 plus the
+    // signal's number instead.
+    juce::StringArray commandLine { "/bin/sh", "-c", "\"$0\" \"$@\"; exit $?", IntegrationSetup::hostProgramPath() };
+   #endif
     commandLine.addArray (arguments);
 
     juce::ChildProcess process;
