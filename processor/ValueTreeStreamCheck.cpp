@@ -102,13 +102,14 @@ namespace
         size_t pos = 0;
     };
 
+    // Left unset until pushed: no pass pays for clearing levels it never reaches.
     struct Level
     {
         enum class Kind { treeProperties, treeChildren, arrayElements };
 
-        Kind kind = Kind::treeProperties;
-        size_t itemsLeft = 0;
-        size_t end = 0; // where an array value's bytes end
+        Kind kind;
+        size_t itemsLeft;
+        size_t end; // where an array value's bytes end
     };
 
     class StreamWalk
@@ -222,7 +223,7 @@ namespace
         }
 
         ByteReader reader;
-        std::array<Level, ValueTreeStreamCheck::maxDepth> levels {};
+        std::array<Level, ValueTreeStreamCheck::maxDepth> levels;
         int depth = 0;
         int names = 0;
     };
