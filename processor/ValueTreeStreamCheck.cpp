@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -87,13 +88,13 @@ namespace
         // A tree type or property name: a non-empty, NUL-terminated string.
         bool skipName() noexcept
         {
-            const auto start = pos;
+            const auto* terminator = static_cast<const unsigned char*> (std::memchr (bytes + pos, 0, remaining()));
 
-            while (! atEnd())
-                if (bytes[pos++] == 0)
-                    return pos - start > 1;
+            if (terminator == nullptr || terminator == bytes + pos)
+                return false;
 
-            return false;
+            pos = static_cast<size_t> (terminator - bytes) + 1;
+            return true;
         }
 
     private:
