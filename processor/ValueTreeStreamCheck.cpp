@@ -7,8 +7,7 @@
 
 namespace
 {
-    // var's type markers in the stream, and the length each fixed-size one
-    // declares (its marker byte included).
+    // The byte that tells a var's type in the stream, after its length.
     enum Marker : unsigned char
     {
         intMarker = 1,
