@@ -10,6 +10,7 @@
 #include "BuiltPaths.h"
 #include "HostRuntime.h"
 #include "PluginHost.h"
+#include "StoredState.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,19 +20,6 @@
 
 namespace
 {
-    constexpr const char* privateDataName = "JUCEPrivateData";
-
-    juce::MemoryBlock stateWithBlock (const juce::MemoryBlock& record, const juce::MemoryBlock& block)
-    {
-        juce::MemoryOutputStream stream;
-        stream << record;
-        stream.writeInt64 (0);
-        stream << block;
-        stream.writeInt64 (static_cast<juce::int64> (block.getSize()));
-        stream << privateDataName;
-        return stream.getMemoryBlock();
-    }
-
     // About 1 MB of state whose block reads well up to its last value, which
     // has a type no writer uses: all of it must be read before it is refused.
     juce::MemoryBlock damagedMegabyteState (const juce::MemoryBlock& record)
@@ -47,14 +35,14 @@ namespace
         elements.writeByte (42);
 
         juce::MemoryOutputStream block;
-        block.writeString (privateDataName);
+        block.writeString (StoredState::privateDataName);
         block.writeCompressedInt (1);
         block.writeString ("Bypass");
         block.writeCompressedInt (1 + static_cast<int> (elements.getDataSize()));
         block.writeByte (7); // an array
         block << elements;
         block.writeCompressedInt (0);
-        return stateWithBlock (record, block.getMemoryBlock());
+        return StoredState::withPrivateBlock (record, block.getMemoryBlock());
     }
 
     void timeRestore (benchmark::State& state, PluginHost& host, const juce::MemoryBlock& stored, bool expectTaken)

@@ -6,7 +6,7 @@
 //
 // Beyond "no crash, no hang", a refused state must leave the instance exactly
 // as it was: the saved bytes before and after must match.
-#include <juce_data_structures/juce_data_structures.h>
+#include "StoredState.h"
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wzero-as-null-pointer-constant", "-Wshadow", "-Wsign-conversion", "-Wpedantic", "-Wextra", "-Woverloaded-virtual", "-Wshadow-field")
 #include <pluginterfaces/base/ipluginbase.h>
@@ -85,20 +85,14 @@ namespace
     // Settings unlike the defaults, bypass engaged: what a refused state must keep.
     Bytes settledState()
     {
-        juce::MemoryOutputStream stream;
+        juce::MemoryOutputStream record;
 
         for (const auto value : { 0.9f, 0.1f, 0.8f, 0.3f, 0.6f, 1.0f })
-            stream.writeFloat (value);
+            record.writeFloat (value);
 
-        stream.writeInt64 (0);
-        juce::MemoryOutputStream block;
-        juce::ValueTree ("JUCEPrivateData", { { "Bypass", true } }).writeToStream (block);
-        stream << block;
-        stream.writeInt64 (static_cast<juce::int64> (block.getDataSize()));
-        stream << "JUCEPrivateData";
-
-        const auto* data = static_cast<const std::uint8_t*> (stream.getData());
-        return Bytes (data, data + stream.getDataSize());
+        const auto state = StoredState::withPrivateBlock (record.getMemoryBlock(), StoredState::bypassBlock (true));
+        const auto* data = static_cast<const std::uint8_t*> (state.getData());
+        return Bytes (data, data + state.getSize());
     }
 
     struct Fixture

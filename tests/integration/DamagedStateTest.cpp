@@ -1,4 +1,5 @@
 #include "IntegrationSetup.h"
+#include "StoredState.h"
 #include "ValueTreeStreamCheck.h"
 
 #include <gtest/gtest.h>
@@ -11,41 +12,10 @@
 // its bypass. Nothing may crash, hang or read outside the bytes given.
 namespace
 {
-    constexpr const char* privateDataName = "JUCEPrivateData";
-
-    // The record, then what JUCE's client appends: `zeroBytes` zeros, the
-    // block, the size it announces for the block, and the name.
-    juce::MemoryBlock stateWith (const juce::MemoryBlock& record, const juce::MemoryBlock& block,
-                                 juce::int64 announcedSize, int zeroBytes = 8)
-    {
-        juce::MemoryOutputStream stream;
-        stream << record;
-
-        for (int i = 0; i < zeroBytes; ++i)
-            stream.writeByte (0);
-
-        stream << block;
-        stream.writeInt64 (announcedSize);
-        stream.write (privateDataName, std::strlen (privateDataName));
-        return stream.getMemoryBlock();
-    }
-
-    juce::MemoryBlock stateWith (const juce::MemoryBlock& record, const juce::MemoryBlock& block)
-    {
-        return stateWith (record, block, static_cast<juce::int64> (block.getSize()));
-    }
-
-    juce::MemoryBlock bytesOf (const juce::ValueTree& tree)
-    {
-        juce::MemoryOutputStream stream;
-        tree.writeToStream (stream);
-        return stream.getMemoryBlock();
-    }
-
-    juce::MemoryBlock bypassBlock (bool bypassed)
-    {
-        return bytesOf (juce::ValueTree (privateDataName, { { "Bypass", bypassed } }));
-    }
+    using StoredState::bypassBlock;
+    using StoredState::bytesOf;
+    using StoredState::privateDataName;
+    using StoredState::withPrivateBlock;
 
     // A value tree in stream form written byte by byte, so that damage can be
     // placed exactly.
@@ -101,7 +71,7 @@ namespace
         {
             host = IntegrationSetup::loadPlugin();
             ASSERT_NE (host, nullptr);
-            settled = stateWith (IntegrationSetup::floatBytes ({ 0.9f, 0.1f, 0.8f, 0.3f, 0.6f, 1.0f }), bypassBlock (true));
+            settled = withPrivateBlock (IntegrationSetup::floatBytes ({ 0.9f, 0.1f, 0.8f, 0.3f, 0.6f, 1.0f }), bypassBlock (true));
             ASSERT_TRUE (host->setComponentState (settled));
             ASSERT_EQ (host->getComponentState(), settled);
         }
@@ -127,33 +97,33 @@ TEST_F (DamagedState, IsRefusedWholeAndLosesNothing)
 
     const StoredCase cases[] = {
         // The size in front of the name.
-        { "announces 2^31 - 1 bytes", stateWith (restoredRecord, {}, 0x7fffffff) },
-        { "announces 2^64 - 1 bytes", stateWith (restoredRecord, {}, -1) },
-        { "announces one byte more than there is", stateWith (restoredRecord, block, recordSize + blockSize + 1) },
-        { "leaves no room for the zero in front", stateWith ({}, block, blockSize, 7) },
-        { "announces 20 bytes behind a bare record", stateWith (restoredRecord, {}, 20, 0) },
-        { "announces too few bytes", stateWith (restoredRecord, block, blockSize - 1) },
-        { "no zero in front of the block", stateWith (restoredRecord, TreeBytes().raw ({ 1 }).bytes(), 0, 7) },
+        { "announces 2^31 - 1 bytes", withPrivateBlock (restoredRecord, {}, 0x7fffffff) },
+        { "announces 2^64 - 1 bytes", withPrivateBlock (restoredRecord, {}, -1) },
+        { "announces one byte more than there is", withPrivateBlock (restoredRecord, block, recordSize + blockSize + 1) },
+        { "leaves no room for the zero in front", withPrivateBlock ({}, block, blockSize, 7) },
+        { "announces 20 bytes behind a bare record", withPrivateBlock (restoredRecord, {}, 20, 0) },
+        { "announces too few bytes", withPrivateBlock (restoredRecord, block, blockSize - 1) },
+        { "no zero in front of the block", withPrivateBlock (restoredRecord, TreeBytes().raw ({ 1 }).bytes(), 0, 7) },
         // Counts and lengths inside the tree.
-        { "tree announces 2^31 - 1 properties", stateWith (restoredRecord, TreeBytes().name (privateDataName).count (0x7fffffff).bytes()) },
-        { "tree announces 2^31 - 1 children", stateWith (restoredRecord, TreeBytes().name (privateDataName).count (0).count (0x7fffffff).bytes()) },
-        { "tree announces a negative property count", stateWith (restoredRecord, TreeBytes().name (privateDataName).count (-1).count (0).bytes()) },
-        { "count takes five bytes", stateWith (restoredRecord, TreeBytes().name (privateDataName).raw ({ 5, 1, 0, 0, 0, 0 }).count (0).bytes()) },
-        { "string value longer than the block", stateWith (restoredRecord, TreeBytes().name (privateDataName).count (1).name ("Bypass").count (1000).raw ({ 5, 'x', 0 }).count (0).bytes()) },
-        { "binary value announces 2 GB", stateWith (restoredRecord, TreeBytes().name (privateDataName).count (1).name ("Bypass").count (0x7fffffff).raw ({ 8 }).count (0).bytes()) },
-        { "array value announces 2^31 - 1 elements", stateWith (restoredRecord, TreeBytes().name (privateDataName).count (1).name ("Bypass").count (6).raw ({ 7, 4, 0xff, 0xff, 0xff, 0x7f }).count (0).bytes()) },
-        { "int value with the wrong length", stateWith (restoredRecord, TreeBytes().name (privateDataName).count (1).name ("Bypass").count (3).raw ({ 1, 0, 0 }).count (0).bytes()) },
-        { "unknown value type", stateWith (restoredRecord, TreeBytes().name (privateDataName).count (1).name ("Bypass").count (1).raw ({ 42 }).count (0).bytes()) },
+        { "tree announces 2^31 - 1 properties", withPrivateBlock (restoredRecord, TreeBytes().name (privateDataName).count (0x7fffffff).bytes()) },
+        { "tree announces 2^31 - 1 children", withPrivateBlock (restoredRecord, TreeBytes().name (privateDataName).count (0).count (0x7fffffff).bytes()) },
+        { "tree announces a negative property count", withPrivateBlock (restoredRecord, TreeBytes().name (privateDataName).count (-1).count (0).bytes()) },
+        { "count takes five bytes", withPrivateBlock (restoredRecord, TreeBytes().name (privateDataName).raw ({ 5, 1, 0, 0, 0, 0 }).count (0).bytes()) },
+        { "string value longer than the block", withPrivateBlock (restoredRecord, TreeBytes().name (privateDataName).count (1).name ("Bypass").count (1000).raw ({ 5, 'x', 0 }).count (0).bytes()) },
+        { "binary value announces 2 GB", withPrivateBlock (restoredRecord, TreeBytes().name (privateDataName).count (1).name ("Bypass").count (0x7fffffff).raw ({ 8 }).count (0).bytes()) },
+        { "array value announces 2^31 - 1 elements", withPrivateBlock (restoredRecord, TreeBytes().name (privateDataName).count (1).name ("Bypass").count (6).raw ({ 7, 4, 0xff, 0xff, 0xff, 0x7f }).count (0).bytes()) },
+        { "int value with the wrong length", withPrivateBlock (restoredRecord, TreeBytes().name (privateDataName).count (1).name ("Bypass").count (3).raw ({ 1, 0, 0 }).count (0).bytes()) },
+        { "unknown value type", withPrivateBlock (restoredRecord, TreeBytes().name (privateDataName).count (1).name ("Bypass").count (1).raw ({ 42 }).count (0).bytes()) },
         // Names and the tree's end.
-        { "tree without a type", stateWith (restoredRecord, TreeBytes().name ("").count (0).count (0).bytes()) },
-        { "property without a name", stateWith (restoredRecord, TreeBytes().name (privateDataName).count (1).name ("").value (true).count (0).bytes()) },
-        { "name runs past the end", stateWith (restoredRecord, TreeBytes().name (privateDataName).count (1).raw ({ 'B', 'y', 'p' }).bytes()) },
-        { "tree cut short", stateWith (restoredRecord, TreeBytes().name (privateDataName).count (1).name ("Bypass").bytes()) },
-        { "bytes after the tree", stateWith (restoredRecord, TreeBytes().name (privateDataName).count (0).count (0).raw ({ 0 }).bytes()) },
+        { "tree without a type", withPrivateBlock (restoredRecord, TreeBytes().name ("").count (0).count (0).bytes()) },
+        { "property without a name", withPrivateBlock (restoredRecord, TreeBytes().name (privateDataName).count (1).name ("").value (true).count (0).bytes()) },
+        { "name runs past the end", withPrivateBlock (restoredRecord, TreeBytes().name (privateDataName).count (1).raw ({ 'B', 'y', 'p' }).bytes()) },
+        { "tree cut short", withPrivateBlock (restoredRecord, TreeBytes().name (privateDataName).count (1).name ("Bypass").bytes()) },
+        { "bytes after the tree", withPrivateBlock (restoredRecord, TreeBytes().name (privateDataName).count (0).count (0).raw ({ 0 }).bytes()) },
         // Bounds on the work JUCE's reader is given.
-        { "children nested 300,000 deep", stateWith (restoredRecord, TreeBytes().nested (300000).bytes()) },
-        { "trees nested one deeper than allowed", stateWith (restoredRecord, TreeBytes().nested (maxDepth + 1).bytes()) },
-        { "one name more than allowed", stateWith (restoredRecord, TreeBytes().withProperties (maxNames).bytes()) },
+        { "children nested 300,000 deep", withPrivateBlock (restoredRecord, TreeBytes().nested (300000).bytes()) },
+        { "trees nested one deeper than allowed", withPrivateBlock (restoredRecord, TreeBytes().nested (maxDepth + 1).bytes()) },
+        { "one name more than allowed", withPrivateBlock (restoredRecord, TreeBytes().withProperties (maxNames).bytes()) },
     };
 
     for (const auto& c : cases)
@@ -181,11 +151,11 @@ TEST_F (DamagedState, WellFormedBlocksAreTaken)
     everyKind.appendChild (juce::ValueTree ("child", { { "p", 1 } }), nullptr);
 
     const StoredCase cases[] = {
-        { "JUCE's own block", stateWith (restoredRecord, bypassBlock (false)) },
-        { "every kind of value, and a child", stateWith (restoredRecord, bytesOf (everyKind)) },
-        { "trees nested as deep as allowed", stateWith (restoredRecord, TreeBytes().nested (ValueTreeStreamCheck::maxDepth).bytes()) },
-        { "as many names as allowed", stateWith (restoredRecord, TreeBytes().withProperties (ValueTreeStreamCheck::maxNames - 1).bytes()) },
-        { "an empty block", stateWith (restoredRecord, {}) },
+        { "JUCE's own block", withPrivateBlock (restoredRecord, bypassBlock (false)) },
+        { "every kind of value, and a child", withPrivateBlock (restoredRecord, bytesOf (everyKind)) },
+        { "trees nested as deep as allowed", withPrivateBlock (restoredRecord, TreeBytes().nested (ValueTreeStreamCheck::maxDepth).bytes()) },
+        { "as many names as allowed", withPrivateBlock (restoredRecord, TreeBytes().withProperties (ValueTreeStreamCheck::maxNames - 1).bytes()) },
+        { "an empty block", withPrivateBlock (restoredRecord, {}) },
     };
 
     for (const auto& c : cases)
@@ -198,7 +168,7 @@ TEST_F (DamagedState, WellFormedBlocksAreTaken)
     }
 
     EXPECT_EQ (host->getInstance().getBypassParameter()->getValue(), 1.0f) << "a block without Bypass leaves it";
-    ASSERT_TRUE (host->setComponentState (stateWith (restoredRecord, bypassBlock (false))));
+    ASSERT_TRUE (host->setComponentState (withPrivateBlock (restoredRecord, bypassBlock (false))));
     EXPECT_EQ (host->getInstance().getBypassParameter()->getValue(), 0.0f);
 }
 
