@@ -1,6 +1,10 @@
 #include "VozarevReverbAudioProcessor.h"
 
+#include "ProcessingLimits.h"
 #include "VozarevReverbAudioProcessorEditor.h"
+
+#include <algorithm>
+#include <cstring>
 
 VozarevReverbAudioProcessor::VozarevReverbAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -21,7 +25,7 @@ const juce::String VozarevReverbAudioProcessor::getName() const
 void VozarevReverbAudioProcessor::prepareToPlay (double sampleRate, int)
 {
     // A rate the reverb cannot work at (NaN and infinities included) keeps the previous one.
-    if (sampleRate >= lowestSampleRate && sampleRate < sampleRateLimit)
+    if (ProcessingLimits::isUsableSampleRate (sampleRate))
         reverb.setSampleRate (sampleRate);
 }
 
@@ -37,6 +41,28 @@ namespace
     float withinKnobTravel (float value) noexcept
     {
         return value >= 0.0f ? (value <= 1.0f ? value : 1.0f) : 0.0f;
+    }
+
+    // The reverb amplifies what it holds by less than 2^10 (eight combs with
+    // feedback at most 0.98 after an input gain of 0.015, four allpasses), so
+    // input below 2^100, some 600 dB over full scale, cannot overflow inside
+    // it. Compared as bit patterns without the sign: NaN and the infinities
+    // lie above it.
+    constexpr std::uint32_t overflowingMagnitudeBits = 0x71800000u; // 2^100
+
+    // One pass of integer maxima, which the compiler vectorises.
+    bool mayOverflowTheReverb (const float* samples, int numSamples) noexcept
+    {
+        std::uint32_t largest = 0;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            std::uint32_t bits;
+            std::memcpy (&bits, samples + i, sizeof (bits));
+            largest = std::max (largest, bits & 0x7fffffffu);
+        }
+
+        return largest >= overflowingMagnitudeBits;
     }
 }
 
@@ -86,10 +112,27 @@ void VozarevReverbAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
     if (! enabled.load())
         return;
 
+    // A block that may have overflowed inside the reverb comes out as it
+    // comes, but the reverb is emptied after it, so that the blocks after it
+    // come out finite.
+    bool mayHaveOverflowed = false;
+
     if (numChannels >= 2)
-        reverb.processStereo (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
+    {
+        auto* left = buffer.getWritePointer (0);
+        auto* right = buffer.getWritePointer (1);
+        mayHaveOverflowed = mayOverflowTheReverb (left, numSamples) || mayOverflowTheReverb (right, numSamples);
+        reverb.processStereo (left, right, numSamples);
+    }
     else if (numChannels == 1)
-        reverb.processMono (buffer.getWritePointer (0), numSamples);
+    {
+        auto* mono = buffer.getWritePointer (0);
+        mayHaveOverflowed = mayOverflowTheReverb (mono, numSamples);
+        reverb.processMono (mono, numSamples);
+    }
+
+    if (mayHaveOverflowed)
+        reverb.reset();
 }
 
 double VozarevReverbAudioProcessor::getTailLengthSeconds() const { return 0.0; }

@@ -70,13 +70,6 @@ public:
     // values are stale and must not be written back over a restore.
     std::atomic<std::uint32_t> restoreCount { 0 };
 
-    // juce::Reverb sizes each delay line as int (rate) * tuning / 44100 samples.
-    // Below the lowest rate its shortest line (tuning 225) gets no sample and
-    // processing divides by zero; from the limit on, int (rate) * 1640 (its
-    // longest tuning) overflows.
-    static constexpr double lowestSampleRate = 196.0;
-    static constexpr double sampleRateLimit = 1309442.0;
-
 private:
     void updateReverbParameters() noexcept;
     void loadControlsIntoReverbParameters() noexcept;

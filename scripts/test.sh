@@ -22,7 +22,7 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/tests
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp"
 
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOZAREV_BUILD_TOOLS=OFF "-DVOZAREV_SANITIZE=address;undefined"
-"${with_display[@]}" "${run_tests[@]}" --test-dir build-asan -L '^(unit|concurrency)$' --no-tests=error
+"${with_display[@]}" "${run_tests[@]}" --test-dir build-asan -L '^(unit|concurrency|calls)$' --no-tests=error
 
 scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOZAREV_BUILD_TOOLS=OFF -DVOZAREV_SANITIZE=thread
 # ThreadSanitizer's fixed memory layout clashes with strong address-space
