@@ -631,7 +631,8 @@ TEST_F (CallTable, NonFiniteBlockDoesNotSilenceTheReverb)
 {
     constexpr auto infinity = std::numeric_limits<float>::infinity();
     struct Case { const char* name; float value; int at; };
-    const Case cases[] { { "infinite", infinity, 0 }, { "infinite at the end", -infinity, 511 },
+    constexpr int blockSize = 8192;
+    const Case cases[] { { "infinite", infinity, 0 }, { "infinite at the end", -infinity, blockSize - 1 },
                          { "NaN", std::numeric_limits<float>::quiet_NaN(), 100 },
                          { "loud enough to overflow", 1.0e38f, -1 } };
 
@@ -639,11 +640,11 @@ TEST_F (CallTable, NonFiniteBlockDoesNotSilenceTheReverb)
     {
         Instance instance (module);
         ASSERT_EQ (instance.restoreControls ({ 1.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f }), kResultOk);
-        instance.setup (48000.0, 512);
+        instance.setup (48000.0, blockSize);
         instance.activate();
         instance.processInBlocks (ordinarySignal (2048), 512);
 
-        auto bad = ordinarySignal (512);
+        auto bad = ordinarySignal (blockSize);
 
         for (auto& channel : bad)
             for (size_t i = 0; i < channel.size(); ++i)
