@@ -1,7 +1,8 @@
 // processBlock against the bare juce::Reverb it wraps, on the same data, at
 // 48 kHz stereo. Prints the cost of everything the processor adds (the
 // hand-over check, the floating-point mode switch, the channel bookkeeping)
-// as the ratio of the two times for each block size.
+// as the ratio of the two times for each block size; and processBlock where
+// every block may have overflowed the reverb, which is emptied after it.
 
 #include "ReferenceReverb.h"
 #include "TestSignals.h"
@@ -32,10 +33,15 @@ const char* const bareName = "bareReverb";
 class BlockRing
 {
 public:
-    explicit BlockRing (int blockSize)
+    // With infiniteFirstSamples, every block starts with an infinite sample.
+    explicit BlockRing (int blockSize, bool infiniteFirstSamples = false)
         : input (2, samplesPerChannel), work (2, samplesPerChannel)
     {
         TestSignals::fillWithNoise (input, 42);
+
+        for (auto start = 0; infiniteFirstSamples && start < samplesPerChannel; start += blockSize)
+            input.setSample (0, start, std::numeric_limits<float>::infinity());
+
         work.makeCopyOf (input);
 
         const auto numBlocks = samplesPerChannel / blockSize;
@@ -103,6 +109,18 @@ void processBlock (benchmark::State& state)
     runOverRing (state, ring, [&] (juce::AudioBuffer<float>& block) { processor.processBlock (block, midi); });
 }
 
+// Every block may have overflowed the reverb: processBlock empties it after each.
+void processBlockEmptyingTheReverb (benchmark::State& state)
+{
+    const auto blockSize = static_cast<int> (state.range (0));
+    VozarevReverbAudioProcessor processor;
+    processor.prepareToPlay (sampleRate, blockSize);
+    BlockRing ring (blockSize, true);
+    juce::MidiBuffer midi;
+
+    runOverRing (state, ring, [&] (juce::AudioBuffer<float>& block) { processor.processBlock (block, midi); });
+}
+
 void bareReverb (benchmark::State& state)
 {
     const auto blockSize = static_cast<int> (state.range (0));
@@ -137,6 +155,7 @@ void blockSizes (benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK (processBlock)->Apply (blockSizes);
 BENCHMARK (bareReverb)->Apply (blockSizes);
+BENCHMARK (processBlockEmptyingTheReverb)->Apply (blockSizes);
 
 // The console report, followed by the overhead of processBlock over the bare
 // reverb for each block size, from the fastest repetition of each (CPU time,
