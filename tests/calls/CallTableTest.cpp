@@ -754,7 +754,7 @@ TEST_F (CallTable, ParameterQueriesOutsideRefused)
 TEST_F (CallTable, RelayedControllerMessageOnlyFromALiveController)
 {
     HostApplication host;
-    RelayPoint relay;
+    RelayPoint relay, secondRelay;
     Instance instance (module, &host);
     instance.makeController (&host, &relay);
     ASSERT_EQ (relay.received.size(), 1u);
@@ -779,7 +779,6 @@ TEST_F (CallTable, RelayedControllerMessageOnlyFromALiveController)
     Channels output;
     EXPECT_EQ (instance.process (ordinarySignal (512), output), kResultOk);
 
-    RelayPoint secondRelay;
     instance.makeController (&host, &secondRelay);
     ASSERT_EQ (secondRelay.received.size(), 1u);
     EXPECT_EQ (instance.componentPoint->notify (secondRelay.received[0]), kResultOk);
