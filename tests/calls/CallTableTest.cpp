@@ -793,17 +793,22 @@ TEST_F (CallTable, SetupWhileProcessing)
     instance.setup (48000.0, 4096);
     instance.activate();
     std::atomic<bool> done { false };
+    std::atomic<int> setupsDone { 0 };
 
     std::thread setups ([&]
     {
         for (int i = 0; ! done.load(); ++i)
+        {
             instance.setup (48000.0, i % 2 == 0 ? 64 : 4096);
+            ++setupsDone;
+        }
     });
 
     const auto signal = ordinarySignal (4096);
     Channels output;
 
-    for (int i = 0; i < 200; ++i)
+    // However the threads are scheduled, blocks go on until setups have run among them.
+    for (int block = 0; block < 200 || setupsDone.load() < 200; ++block)
         EXPECT_EQ (instance.process (signal, output), kResultOk);
 
     done = true;
