@@ -3,7 +3,6 @@
 #include "ProcessingLimits.h"
 #include "VozarevReverbAudioProcessorEditor.h"
 
-#include <algorithm>
 #include <cstring>
 
 VozarevReverbAudioProcessor::VozarevReverbAudioProcessor()
@@ -46,23 +45,27 @@ namespace
     // The reverb amplifies what it holds by less than 2^10 (eight combs with
     // feedback at most 0.98 after an input gain of 0.015, four allpasses), so
     // input below 2^100, some 600 dB over full scale, cannot overflow inside
-    // it. Compared as bit patterns without the sign: NaN and the infinities
-    // lie above it.
+    // it. As bit patterns without the sign, NaN and the infinities lie above
+    // 2^100 too.
     constexpr std::uint32_t overflowingMagnitudeBits = 0x71800000u; // 2^100
 
-    // One pass of integer maxima, which the compiler vectorises.
+    // Added to a magnitude's bits, this carries into the sign bit from 2^100
+    // on: one pass of integer adds and ors, which the compiler vectorises.
+    constexpr std::uint32_t signBit = 0x80000000u;
+    constexpr std::uint32_t carryFromOverflowing = signBit - overflowingMagnitudeBits;
+
     bool mayOverflowTheReverb (const float* samples, int numSamples) noexcept
     {
-        std::uint32_t largest = 0;
+        std::uint32_t carries = 0;
 
         for (int i = 0; i < numSamples; ++i)
         {
             std::uint32_t bits;
             std::memcpy (&bits, samples + i, sizeof (bits));
-            largest = std::max (largest, bits & 0x7fffffffu);
+            carries |= (bits & ~signBit) + carryFromOverflowing;
         }
 
-        return largest >= overflowingMagnitudeBits;
+        return (carries & signBit) != 0;
     }
 }
 
