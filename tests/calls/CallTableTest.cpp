@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace Steinberg;
@@ -562,6 +563,25 @@ TEST_F (CallTable, ControllerGoneFirst_RestoreWithOtherBypass)
     instance.releaseController();
     EXPECT_EQ (instance.restore (bypassedState), kResultOk);
     EXPECT_EQ (instance.savedState(), bypassedState);
+}
+
+// And the other way round: the component goes first, the controller still answers.
+TEST_F (CallTable, ComponentGoneFirst_ControllerStillAnswers)
+{
+    auto instance = std::make_unique<Instance> (module);
+    instance->makeController();
+    const auto bypass = instance->bypassParameterId();
+    auto* controller = std::exchange (instance->controller, nullptr);
+    auto* controllerPoint = std::exchange (instance->controllerPoint, nullptr);
+    instance->componentPoint->disconnect (controllerPoint);
+    controllerPoint->disconnect (instance->componentPoint);
+    instance.reset();
+
+    EXPECT_EQ (controller->setParamNormalized (bypass, 1.0), kResultOk);
+    EXPECT_EQ (controller->getParamNormalized (bypass), 1.0);
+    controllerPoint->release();
+    EXPECT_EQ (controller->terminate(), kResultOk);
+    controller->release();
 }
 
 // An empty queue has no last point: the client must not ask for point -1.
