@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test; then runs the unit
-# and concurrency tests again under AddressSanitizer + UndefinedBehaviorSanitizer,
-# the concurrency tests under ThreadSanitizer, and the saved-state fuzz target.
+# and concurrency tests and the call table again under AddressSanitizer +
+# UndefinedBehaviorSanitizer, the concurrency tests and the call table under
+# ThreadSanitizer, and the saved-state fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,7 +28,7 @@ scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOZAREV_BUILD_TO
 scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOZAREV_BUILD_TOOLS=OFF -DVOZAREV_SANITIZE=thread
 # ThreadSanitizer's fixed memory layout clashes with strong address-space
 # randomisation on some kernels; the run goes without it.
-setarch "$(uname -m)" -R "${with_display[@]}" "${run_tests[@]}" --test-dir build-tsan -L concurrency --no-tests=error
+setarch "$(uname -m)" -R "${with_display[@]}" "${run_tests[@]}" --test-dir build-tsan -L '^(concurrency|calls)$' --no-tests=error
 
 # Saved states from outside, fuzzed through IComponent::setState (clang, libFuzzer,
 # ASan + UBSan) for a fixed number of inputs.
