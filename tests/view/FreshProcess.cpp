@@ -1,11 +1,37 @@
 #include "FreshProcess.h"
 
 #include <cerrno>
-#include <csignal>
+#include <cstdio>
 #include <cstring>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#if defined(_WIN32)
+ #include <io.h>
+ #include <windows.h>
+#else
+ #include <csignal>
+ #include <poll.h>
+ #include <sys/wait.h>
+ #include <unistd.h>
+#endif
+
+namespace
+{
+const std::string caseOption = "--fresh-process-case=";
+
+// A Windows crash ends the process with its exception code, best read in hex.
+std::string hex (int value)
+{
+    char text[16];
+    std::snprintf (text, sizeof (text), "0x%08x", static_cast<unsigned int> (value));
+    return text;
+}
+
+#if defined(_WIN32)
+long writeSome (int fd, const char* data, std::size_t size) { return _write (fd, data, static_cast<unsigned int> (size)); }
+#else
+long writeSome (int fd, const char* data, std::size_t size) { return ::write (fd, data, size); }
+#endif
+} // namespace
 
 void FreshProcess::Report::line (const std::string& text) const
 {
@@ -15,7 +41,7 @@ void FreshProcess::Report::line (const std::string& text) const
 
     while (left > 0)
     {
-        const auto written = ::write (fd, data, left);
+        const auto written = writeSome (fd, data, left);
 
         if (written < 0 && errno == EINTR)
             continue;
@@ -24,8 +50,22 @@ void FreshProcess::Report::line (const std::string& text) const
             return;
 
         data += written;
-        left -= static_cast<size_t> (written);
+        left -= static_cast<std::size_t> (written);
     }
+}
+
+FreshProcess::Report FreshProcess::reportToParent() noexcept
+{
+    return Report (1);
+}
+
+std::optional<std::string> FreshProcess::caseToRun (int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp (argv[i], caseOption.c_str(), caseOption.size()) == 0)
+            return std::string (argv[i] + caseOption.size());
+
+    return std::nullopt;
 }
 
 std::string FreshProcess::Outcome::describe() const
@@ -35,14 +75,101 @@ std::string FreshProcess::Outcome::describe() const
     if (! finished)
         text = "still running at its time limit (killed)";
     else if (! exited)
-        text = std::string ("killed by signal ") + std::to_string (signal) + " (" + strsignal (signal) + ")";
+        text = "killed by signal " + std::to_string (signal);
     else
-        text = "exited with " + std::to_string (exitCode);
+        text = "exited with " + std::to_string (exitCode) + " (" + hex (exitCode) + ")";
 
     return text + (report.empty() ? std::string() : "; its report:\n" + report);
 }
 
-FreshProcess::Outcome FreshProcess::run (const std::function<int (const Report&)>& body, std::chrono::seconds timeLimit)
+#if defined(_WIN32)
+
+FreshProcess::Outcome FreshProcess::run (const std::string& caseName, const std::function<int (const Report&)>&,
+                                         std::chrono::seconds timeLimit)
+{
+    Outcome outcome;
+    SECURITY_ATTRIBUTES inheritable { sizeof (SECURITY_ATTRIBUTES), nullptr, TRUE };
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+
+    if (! CreatePipe (&readEnd, &writeEnd, &inheritable, 0))
+        return outcome;
+
+    SetHandleInformation (readEnd, HANDLE_FLAG_INHERIT, 0);
+
+    char self[MAX_PATH] {};
+    GetModuleFileNameA (nullptr, self, MAX_PATH);
+    auto commandLine = "\"" + std::string (self) + "\" " + caseOption + caseName;
+
+    STARTUPINFOA startup {};
+    startup.cb = sizeof (startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle (STD_INPUT_HANDLE);
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    PROCESS_INFORMATION child {};
+
+    const auto started = CreateProcessA (nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child);
+    CloseHandle (writeEnd);
+
+    if (! started)
+    {
+        CloseHandle (readEnd);
+        outcome.report = "could not start: error " + std::to_string (GetLastError());
+        return outcome;
+    }
+
+    // Read as the child writes, without blocking, until it ends or its time is up.
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    const auto drain = [&]
+    {
+        DWORD available = 0;
+
+        while (PeekNamedPipe (readEnd, nullptr, 0, nullptr, &available, nullptr) && available > 0)
+        {
+            char buffer[4096];
+            DWORD got = 0;
+
+            if (! ReadFile (readEnd, buffer, sizeof (buffer), &got, nullptr) || got == 0)
+                return;
+
+            outcome.report.append (buffer, got);
+        }
+    };
+
+    for (;;)
+    {
+        drain();
+
+        if (WaitForSingleObject (child.hProcess, 20) == WAIT_OBJECT_0)
+        {
+            outcome.finished = true;
+            break;
+        }
+
+        if (std::chrono::steady_clock::now() >= deadline)
+        {
+            TerminateProcess (child.hProcess, 1);
+            WaitForSingleObject (child.hProcess, INFINITE);
+            break;
+        }
+    }
+
+    drain();
+    DWORD exitCode = 1;
+    GetExitCodeProcess (child.hProcess, &exitCode);
+    outcome.exited = true;
+    outcome.exitCode = static_cast<int> (exitCode);
+
+    CloseHandle (child.hThread);
+    CloseHandle (child.hProcess);
+    CloseHandle (readEnd);
+    return outcome;
+}
+
+#else
+
+FreshProcess::Outcome FreshProcess::run (const std::string&, const std::function<int (const Report&)>& body,
+                                         std::chrono::seconds timeLimit)
 {
     int channel[2];
 
@@ -99,17 +226,17 @@ FreshProcess::Outcome FreshProcess::run (const std::function<int (const Report&)
             break;
         }
 
-        outcome.report.append (buffer, static_cast<size_t> (got));
+        outcome.report.append (buffer, static_cast<std::size_t> (got));
     }
 
     close (channel[0]);
-
-    int status = 0;
 
     if (! outcome.finished)
         kill (child, SIGKILL);
 
     // A child that closed its report is given until the deadline to end.
+    int status = 0;
+
     for (;;)
     {
         const auto waited = waitpid (child, &status, outcome.finished ? WNOHANG : 0);
@@ -136,3 +263,5 @@ FreshProcess::Outcome FreshProcess::run (const std::function<int (const Report&)
     outcome.signal = WIFSIGNALED (status) ? WTERMSIG (status) : 0;
     return outcome;
 }
+
+#endif

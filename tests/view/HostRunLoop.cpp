@@ -1,10 +1,39 @@
 #include "HostRunLoop.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <poll.h>
+
+#if defined(__linux__)
+ #include <poll.h>
+#else
+ #include <windows.h>
+#endif
 
 using namespace Steinberg;
+
+bool HostRunLoop::pumpUntil (const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+
+    for (;;)
+    {
+        if (done())
+            return true;
+
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (deadline - std::chrono::steady_clock::now());
+
+        if (left.count() <= 0)
+            return done();
+
+        serveOnce (std::min (left, std::chrono::milliseconds (20)));
+    }
+}
+
+void HostRunLoop::pumpFor (std::chrono::milliseconds duration)
+{
+    pumpUntil ([] { return false; }, duration);
+}
+
+#if defined(__linux__)
 
 tresult PLUGIN_API HostRunLoop::registerEventHandler (Linux::IEventHandler* handler, Linux::FileDescriptor fd)
 {
@@ -95,25 +124,31 @@ void HostRunLoop::serveOnce (std::chrono::milliseconds wait)
     }
 }
 
-bool HostRunLoop::pumpUntil (const std::function<bool()>& done, std::chrono::milliseconds limit)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+#else
 
-    for (;;)
+tresult PLUGIN_API HostRunLoop::queryInterface (const TUID interfaceId, void** object)
+{
+    if (FUnknownPrivate::iidEqual (interfaceId, FUnknown_iid))
     {
-        if (done())
-            return true;
-
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (deadline - std::chrono::steady_clock::now());
-
-        if (left.count() <= 0)
-            return done();
-
-        serveOnce (std::min (left, std::chrono::milliseconds (20)));
+        *object = static_cast<FUnknown*> (this);
+        return kResultOk;
     }
+
+    *object = nullptr;
+    return kNoInterface;
 }
 
-void HostRunLoop::pumpFor (std::chrono::milliseconds duration)
+void HostRunLoop::serveOnce (std::chrono::milliseconds wait)
 {
-    pumpUntil ([] { return false; }, duration);
+    MSG message;
+
+    while (PeekMessageW (&message, nullptr, 0, 0, PM_REMOVE))
+    {
+        TranslateMessage (&message);
+        DispatchMessageW (&message);
+    }
+
+    MsgWaitForMultipleObjects (0, nullptr, FALSE, static_cast<DWORD> (wait.count()), QS_ALLINPUT);
 }
+
+#endif

@@ -16,11 +16,9 @@ constexpr unsigned int parentHeight = 12000;
 // Every fifth pixel across and down.
 constexpr int sampleStep = 5;
 
-int errorCount = 0;
-
-int countError (Display*, XErrorEvent*)
+// As hosts do: an error a plug-in's request causes is not the end of the host.
+int ignoreError (Display*, XErrorEvent*)
 {
-    ++errorCount;
     return 0;
 }
 
@@ -32,7 +30,7 @@ Display* displayOf (void* native) noexcept
 
 HostScreen::HostScreen()
 {
-    XSetErrorHandler (countError);
+    XSetErrorHandler (ignoreError);
     native = XOpenDisplay (nullptr);
 }
 
@@ -118,9 +116,4 @@ double HostScreen::drawnShare (WindowHandle parent, Size area) const
 
     XDestroyImage (image);
     return static_cast<double> (drawn) / static_cast<double> (sampled);
-}
-
-int HostScreen::errorsSeen() const noexcept
-{
-    return errorCount;
 }

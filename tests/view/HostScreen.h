@@ -7,7 +7,8 @@
 // The host's side of the display: the windows it gives plug-in views as
 // parents, and what it sees in them. On Linux it is an X connection of the
 // host's own, with an X error handler as real hosts install (without one,
-// Xlib ends the process on the first error a plug-in causes).
+// Xlib ends the process on the first error a plug-in causes); on Windows,
+// top-level windows of the host's own and the screen's pixels.
 class HostScreen
 {
 public:
@@ -30,8 +31,8 @@ public:
     // The platform type a view is attached with (kPlatformTypeX11EmbedWindowID, kPlatformTypeHWND).
     static const char* platformType() noexcept;
 
-    // A parent window at the screen's top left, larger than any editor, in a
-    // colour no editor draws with.
+    // A parent window at the screen's top left, in a colour no editor draws
+    // with; on Linux larger than any editor.
     WindowHandle makeParentWindow();
     void closeWindow (WindowHandle window);
 
@@ -42,8 +43,6 @@ public:
     // lies on screen) that the plug-in has drawn: neither the parent's colour
     // nor the black JUCE's client fills the view with before the editor draws.
     double drawnShare (WindowHandle parent, Size area) const;
-
-    int errorsSeen() const noexcept;
 
 private:
     void* native = nullptr;

@@ -290,7 +290,7 @@ class ViewCallTest : public testing::TestWithParam<Row>
 TEST_P (ViewCallTest, ChildEndsCleanlyWithTheEditorDrawnAtItsReportedSize)
 {
     const auto& row = GetParam();
-    const auto outcome = FreshProcess::run ([&row] (const FreshProcess::Report& report) { return runRow (row, report); }, 90s);
+    const auto outcome = FreshProcess::run (row.name, [&row] (const FreshProcess::Report& report) { return runRow (row, report); }, 90s);
 
     EXPECT_TRUE (outcome.endedCleanly()) << "the host's process " << outcome.describe();
 }
@@ -302,3 +302,19 @@ std::string rowName (const testing::TestParamInfo<Row>& row)
 
 INSTANTIATE_TEST_SUITE_P (ViewCalls, ViewCallTest, testing::ValuesIn (rows), rowName);
 } // namespace
+
+int main (int argc, char** argv)
+{
+    // A child started again for one row (Windows): run that row alone.
+    if (const auto caseName = FreshProcess::caseToRun (argc, argv))
+    {
+        for (const auto& row : rows)
+            if (*caseName == row.name)
+                return runRow (row, FreshProcess::reportToParent());
+
+        return 64;
+    }
+
+    testing::InitGoogleTest (&argc, argv);
+    return RUN_ALL_TESTS();
+}
