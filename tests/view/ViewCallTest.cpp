@@ -41,6 +41,7 @@ struct Step
     enum class Kind
     {
         hostSize,            // onSize with the size, unchecked
+        sizeReportedBack,    // onSize with what getSize reports, as a host sizing its window to it
         checkedHostSize,     // checkSizeConstraint, then onSize with its answer
         scale,               // setContentScaleFactor
         reopen,              // the view closed and a new one opened
@@ -55,6 +56,7 @@ struct Step
 };
 
 Step hostSize (int width, int height) { return { Step::Kind::hostSize, { width, height }, 1.0f, true }; }
+Step sizeReportedBack() { return { Step::Kind::sizeReportedBack, {}, 1.0f, true }; }
 Step checkedHostSize (int width, int height) { return { Step::Kind::checkedHostSize, { width, height }, 1.0f, true }; }
 Step scale (float factor, bool accepted) { return { Step::Kind::scale, {}, factor, accepted }; }
 Step reopen() { return { Step::Kind::reopen, {}, 1.0f, true }; }
@@ -92,6 +94,8 @@ const std::vector<Row> rows {
     { "zero_size", { hostSize (0, 0) }, smallestEditor },
     { "negative_size", { hostSize (-40, -40) }, smallestEditor },
     { "size_checked_then_taken", { checkedHostSize (100000, 100000) }, largestEditor },
+    // Also where it opened beyond its limits, on a very tall display (see CMakeLists.txt).
+    { "opening_size_reported_back", { sizeReportedBack() }, std::nullopt, true },
 
     // Scale factors: 0.25 to 5 taken, any other refused with nothing changed,
     // this editor and the next.
@@ -187,6 +191,12 @@ int runRow (const Row& row, const FreshProcess::Report& report)
         }
 
         const auto opening = instance.reportedSize().value_or (Size {});
+
+        // The host granted the size the editor asked for as it opened: the view has it.
+        if (const auto asked = frame.lastRequest())
+            if (opening != Size { asked->getWidth(), asked->getHeight() })
+                problem ("the editor asked for " + Size { asked->getWidth(), asked->getHeight() }.text()
+                         + " as it opened, was granted it and took " + opening.text());
         double share = 0.0;
 
         if (! waitUntilDrawn (loop, screen, instance, opening, share))
@@ -206,6 +216,14 @@ int runRow (const Row& row, const FreshProcess::Report& report)
                     if (step.kind == Step::Kind::checkedHostSize)
                         instance.view()->checkSizeConstraint (&rect);
 
+                    instance.view()->onSize (&rect);
+                    break;
+                }
+
+                case Step::Kind::sizeReportedBack:
+                {
+                    const auto size = instance.reportedSize().value_or (Size {});
+                    Steinberg::ViewRect rect { 0, 0, size.width, size.height };
                     instance.view()->onSize (&rect);
                     break;
                 }
@@ -272,7 +290,7 @@ int runRow (const Row& row, const FreshProcess::Report& report)
         if (row.keepsItsOpeningSize && *reported != opening)
             problem ("the view ends at " + reported->text() + ", not at its opening size " + opening.text());
 
-        if (! withinLimits (*reported, scaleFactor))
+        if (*reported != opening && ! withinLimits (*reported, scaleFactor))
             problem ("the view ends at " + reported->text() + ", beyond the editor's limits at scale " + std::to_string (scaleFactor));
 
         if (! waitUntilDrawn (loop, screen, instance, *reported, share))
