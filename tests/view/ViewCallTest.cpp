@@ -152,21 +152,140 @@ bool waitUntilDrawn (HostRunLoop& loop, const HostScreen& screen, const HostedIn
     }, 20s);
 }
 
-// The row's steps and checks, in the child. Answers the child's exit code.
-int runRow (const Row& row, const FreshProcess::Report& report)
+Size sizeOf (const Steinberg::ViewRect& rect)
 {
+    return { rect.getWidth(), rect.getHeight() };
+}
+
+// What a row's steps act on, in the child, and the problems they find.
+struct RowHost
+{
+    HostScreen& screen;
+    const RawPluginModule& module;
+    HostRunLoop& loop;
+    HostPlugFrame& frame;
+    HostedInstance& instance;
+    const FreshProcess::Report& report;
+    float scaleFactor = 1.0f;
     int problems = 0;
-    const auto problem = [&] (const std::string& text)
+
+    void problem (const std::string& text)
     {
         report.line (text);
         ++problems;
-    };
+    }
+};
 
+void applyStep (const Step& step, RowHost& host)
+{
+    auto& view = *host.instance.view();
+
+    switch (step.kind)
+    {
+        case Step::Kind::hostSize:
+        case Step::Kind::checkedHostSize:
+        {
+            Steinberg::ViewRect rect { 0, 0, step.size.width, step.size.height };
+
+            if (step.kind == Step::Kind::checkedHostSize)
+                view.checkSizeConstraint (&rect);
+
+            view.onSize (&rect);
+            break;
+        }
+
+        case Step::Kind::sizeReportedBack:
+        {
+            const auto size = host.instance.reportedSize().value_or (Size {});
+            Steinberg::ViewRect rect { 0, 0, size.width, size.height };
+            view.onSize (&rect);
+            break;
+        }
+
+        case Step::Kind::scale:
+        {
+            const auto answer = host.instance.scaling()->setContentScaleFactor (step.factor);
+
+            if ((answer == Steinberg::kResultTrue) != step.accepted)
+                host.problem ("scale factor " + std::to_string (step.factor) + (step.accepted ? " refused" : " taken"));
+
+            if (answer == Steinberg::kResultTrue)
+                host.scaleFactor = step.factor;
+
+            break;
+        }
+
+        case Step::Kind::reopen:
+            host.instance.closeView();
+
+            if (! host.instance.openView (host.screen, host.frame))
+                host.problem ("the editor's view did not open again");
+
+            break;
+
+        case Step::Kind::secondEditorClosed:
+        {
+            HostedInstance other (host.module);
+            HostPlugFrame otherFrame (&host.loop);
+            double share = 0.0;
+
+            if (! other.isReady() || ! other.openView (host.screen, otherFrame))
+                host.problem ("the second editor's view did not open");
+            else if (! waitUntilDrawn (host.loop, host.screen, other, other.reportedSize().value_or (Size {}), share))
+                host.problem ("the second editor did not draw itself");
+
+            break;
+        }
+
+        case Step::Kind::hostRefusesResizes:
+            host.frame.refuseResizes();
+            break;
+    }
+}
+
+// The view as the row leaves it: at the size it reports, in a window of that
+// size, within the limits (or where it opened), and drawn all over.
+void checkTheEnd (const Row& row, RowHost& host, Size opening)
+{
+    const auto reported = host.instance.reportedSize();
+
+    if (! reported.has_value())
+    {
+        host.problem ("getSize failed");
+        return;
+    }
+
+    const auto window = host.screen.embeddedWindowSize (host.instance.parentWindow());
+
+    if (window != reported)
+        host.problem ("getSize reports " + reported->text() + ", the editor's window is "
+                      + (window.has_value() ? window->text() : std::string ("missing")));
+
+    if (row.endsAt.has_value() && *reported != *row.endsAt)
+        host.problem ("the view ends at " + reported->text() + ", not " + row.endsAt->text());
+
+    if (row.keepsItsOpeningSize && *reported != opening)
+        host.problem ("the view ends at " + reported->text() + ", not at its opening size " + opening.text());
+
+    if (*reported != opening && ! withinLimits (*reported, host.scaleFactor))
+        host.problem ("the view ends at " + reported->text() + ", beyond the editor's limits at scale "
+                      + std::to_string (host.scaleFactor));
+
+    double share = 0.0;
+
+    if (! waitUntilDrawn (host.loop, host.screen, host.instance, *reported, share))
+        host.problem ("only " + std::to_string (static_cast<int> (share * 100.0)) + " % of the view's "
+                      + reported->text() + " drawn");
+}
+
+// The row's steps and checks, in the child. Answers the child's exit code.
+int runRow (const Row& row, const FreshProcess::Report& report)
+{
     HostScreen screen;
 
     if (! screen.isOpen())
     {
-        problem ("no X display");
+        report.line ("no display");
         return 2;
     }
 
@@ -174,127 +293,44 @@ int runRow (const Row& row, const FreshProcess::Report& report)
 
     if (! module.isLoaded())
     {
-        problem (module.getError());
+        report.line (module.getError());
         return 3;
     }
 
     HostRunLoop loop;
     HostPlugFrame frame (&loop);
+    auto problems = 0;
 
     {
         HostedInstance instance (module);
 
         if (! instance.isReady() || ! instance.openView (screen, frame))
         {
-            problem ("the editor's view did not open");
+            report.line ("the editor's view did not open");
             return 4;
         }
 
+        RowHost host { screen, module, loop, frame, instance, report };
         const auto opening = instance.reportedSize().value_or (Size {});
 
         // The host granted the size the editor asked for as it opened: the view has it.
-        if (const auto asked = frame.lastRequest())
-            if (opening != Size { asked->getWidth(), asked->getHeight() })
-                problem ("the editor asked for " + Size { asked->getWidth(), asked->getHeight() }.text()
-                         + " as it opened, was granted it and took " + opening.text());
+        if (const auto asked = frame.lastRequest(); asked.has_value() && sizeOf (*asked) != opening)
+            host.problem ("the editor asked for " + sizeOf (*asked).text() + " as it opened, was granted it and took "
+                          + opening.text());
+
         double share = 0.0;
 
         if (! waitUntilDrawn (loop, screen, instance, opening, share))
-            problem ("the editor did not draw itself when it opened");
-
-        auto scaleFactor = 1.0f;
+            host.problem ("the editor did not draw itself when it opened");
 
         for (const auto& step : row.steps)
         {
-            switch (step.kind)
-            {
-                case Step::Kind::hostSize:
-                case Step::Kind::checkedHostSize:
-                {
-                    Steinberg::ViewRect rect { 0, 0, step.size.width, step.size.height };
-
-                    if (step.kind == Step::Kind::checkedHostSize)
-                        instance.view()->checkSizeConstraint (&rect);
-
-                    instance.view()->onSize (&rect);
-                    break;
-                }
-
-                case Step::Kind::sizeReportedBack:
-                {
-                    const auto size = instance.reportedSize().value_or (Size {});
-                    Steinberg::ViewRect rect { 0, 0, size.width, size.height };
-                    instance.view()->onSize (&rect);
-                    break;
-                }
-
-                case Step::Kind::scale:
-                {
-                    const auto answer = instance.scaling()->setContentScaleFactor (step.factor);
-
-                    if ((answer == Steinberg::kResultTrue) != step.accepted)
-                        problem ("scale factor " + std::to_string (step.factor) + (step.accepted ? " refused" : " taken"));
-
-                    if (answer == Steinberg::kResultTrue)
-                        scaleFactor = step.factor;
-
-                    break;
-                }
-
-                case Step::Kind::reopen:
-                    instance.closeView();
-
-                    if (! instance.openView (screen, frame))
-                        problem ("the editor's view did not open again");
-
-                    break;
-
-                case Step::Kind::secondEditorClosed:
-                {
-                    HostedInstance other (module);
-                    HostPlugFrame otherFrame (&loop);
-
-                    if (! other.isReady() || ! other.openView (screen, otherFrame))
-                        problem ("the second editor's view did not open");
-                    else if (! waitUntilDrawn (loop, screen, other, other.reportedSize().value_or (Size {}), share))
-                        problem ("the second editor did not draw itself");
-
-                    break;
-                }
-
-                case Step::Kind::hostRefusesResizes:
-                    frame.refuseResizes();
-                    break;
-            }
-
+            applyStep (step, host);
             loop.pumpFor (50ms);
         }
 
-        const auto reported = instance.reportedSize();
-
-        if (! reported.has_value())
-        {
-            problem ("getSize failed");
-            return 5;
-        }
-
-        const auto window = screen.embeddedWindowSize (instance.parentWindow());
-
-        if (window != reported)
-            problem ("getSize reports " + reported->text() + ", the editor's window is "
-                     + (window.has_value() ? window->text() : std::string ("missing")));
-
-        if (row.endsAt.has_value() && *reported != *row.endsAt)
-            problem ("the view ends at " + reported->text() + ", not " + row.endsAt->text());
-
-        if (row.keepsItsOpeningSize && *reported != opening)
-            problem ("the view ends at " + reported->text() + ", not at its opening size " + opening.text());
-
-        if (*reported != opening && ! withinLimits (*reported, scaleFactor))
-            problem ("the view ends at " + reported->text() + ", beyond the editor's limits at scale " + std::to_string (scaleFactor));
-
-        if (! waitUntilDrawn (loop, screen, instance, *reported, share))
-            problem ("only " + std::to_string (static_cast<int> (share * 100.0)) + " % of the view's " + reported->text() + " drawn");
+        checkTheEnd (row, host, opening);
+        problems = host.problems;
     }
 
     module.unload();
