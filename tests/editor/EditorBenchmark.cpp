@@ -144,6 +144,40 @@ void drawKnob (benchmark::State& state)
     }
 }
 
+// The largest editor a host's view will take: the editor's largest size at
+// the largest content scale factor the view accepts, painted whole into an
+// image of its pixels, as the window's first paint does. Counters: the
+// image's bytes and this process's growth in resident memory.
+void paintLargestEditor (benchmark::State& state)
+{
+    constexpr float largestHostScaleFactor = 5.0f;
+
+    VozarevReverbAudioProcessor processor;
+    VozarevReverbAudioProcessorEditor editor (processor);
+    const auto* limits = editor.getConstrainer();
+    editor.setSize (limits->getMaximumWidth(), limits->getMaximumHeight());
+
+    const auto before = residentBytes();
+    juce::Image canvas (juce::Image::ARGB,
+                        juce::roundToInt (static_cast<float> (editor.getWidth()) * largestHostScaleFactor),
+                        juce::roundToInt (static_cast<float> (editor.getHeight()) * largestHostScaleFactor), true);
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (canvas);
+        g.addTransform (juce::AffineTransform::scale (largestHostScaleFactor));
+        editor.paintEntireComponent (g, false);
+        benchmark::ClobberMemory();
+    }
+
+    const auto after = residentBytes();
+    const juce::Image::BitmapData pixels (canvas, juce::Image::BitmapData::readOnly);
+    state.counters["width_px"] = canvas.getWidth();
+    state.counters["height_px"] = canvas.getHeight();
+    state.counters["image_MiB"] = static_cast<double> (pixels.lineStride) * pixels.height / (1024.0 * 1024.0);
+    state.counters["rss_growth_MiB"] = (after - before) / (1024.0 * 1024.0);
+}
+
 // Runs once, first, so that nothing has been decoded yet.
 void residentMemoryOfFirstOpen (benchmark::State& state)
 {
@@ -166,6 +200,7 @@ BENCHMARK (openEditorCold)->Unit (benchmark::kMillisecond)->Iterations (10);
 BENCHMARK (openEditorWarm)->Unit (benchmark::kMillisecond);
 BENCHMARK (repaintEditor)->Args ({ 283, 500 })->Args ({ 1200, 2118 })->Unit (benchmark::kMillisecond);
 BENCHMARK (repaintKnobArea)->Unit (benchmark::kMillisecond);
+BENCHMARK (paintLargestEditor)->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK_TEMPLATE (repaintPicture, FloorImage)->Args ({ 1200, 2118 })->Unit (benchmark::kMillisecond);
 BENCHMARK_TEMPLATE (repaintPicture, EffectBaseImage)->Args ({ 1200, 2118 })->Unit (benchmark::kMillisecond);
 BENCHMARK (constructKnobCold)->Unit (benchmark::kMillisecond)->Iterations (10);

@@ -1,0 +1,34 @@
+#include "HostPlugFrame.h"
+
+using namespace Steinberg;
+
+tresult PLUGIN_API HostPlugFrame::resizeView (IPlugView* view, ViewRect* newSize)
+{
+    if (view == nullptr || newSize == nullptr)
+        return kInvalidArgument;
+
+    requested = *newSize;
+
+    if (refusing)
+        return kResultFalse;
+
+    ViewRect granted = *newSize;
+    return view->onSize (&granted) == kResultTrue ? kResultTrue : kResultFalse;
+}
+
+tresult PLUGIN_API HostPlugFrame::queryInterface (const TUID interfaceId, void** object)
+{
+    if (FUnknownPrivate::iidEqual (interfaceId, IPlugFrame_iid) || FUnknownPrivate::iidEqual (interfaceId, FUnknown_iid))
+    {
+        *object = static_cast<IPlugFrame*> (this);
+        return kResultOk;
+    }
+
+   #if defined(__linux__)
+    if (hostRunLoop != nullptr && FUnknownPrivate::iidEqual (interfaceId, Linux::IRunLoop_iid))
+        return hostRunLoop->queryInterface (interfaceId, object);
+   #endif
+
+    *object = nullptr;
+    return kNoInterface;
+}
