@@ -25,14 +25,67 @@ std::optional<juce::MemoryBlock> ComponentState::unwrap (const juce::MemoryBlock
     return componentState;
 }
 
-juce::MemoryBlock ComponentState::wrap (const juce::MemoryBlock& componentState)
+namespace
 {
-    juce::XmlElement xml (rootTag);
-    xml.createNewChildElement (componentTag)->addTextElement (componentState.toBase64Encoding());
+    // A VST3 preset: "VST3", version 1, the class ID in 32 ASCII digits and
+    // where the chunk list starts; then the chunks; then the list ("List", a
+    // count, and each chunk's ID, offset and size).
+    constexpr size_t presetHeaderSize = 48;
+    constexpr size_t classIdOffset = 8;
+    constexpr size_t classIdSize = 32;
+}
 
-    juce::MemoryBlock hostedState;
-    juce::AudioProcessor::copyXmlToBinary (xml, hostedState);
-    return hostedState;
+juce::MemoryBlock ComponentState::toPreset (const juce::String& classId, const juce::MemoryBlock& componentState)
+{
+    juce::MemoryBlock preset;
+    juce::MemoryOutputStream stream (preset, false);
+    stream.preallocate (presetHeaderSize + componentState.getSize() + 32);
+    const auto stateSize = static_cast<juce::int64> (componentState.getSize());
+    stream.write ("VST3", 4);
+    stream.writeInt (1);
+    stream.write (classId.paddedRight ('0', classIdSize).substring (0, classIdSize).toRawUTF8(), classIdSize);
+    stream.writeInt64 (static_cast<juce::int64> (presetHeaderSize) + stateSize);
+    stream << componentState;
+    stream.write ("List", 4);
+    stream.writeInt (1);
+    stream.write ("Comp", 4);
+    stream.writeInt64 (static_cast<juce::int64> (presetHeaderSize));
+    stream.writeInt64 (stateSize);
+    stream.flush();
+    return preset;
+}
+
+juce::String ComponentState::classIdOf (juce::AudioPluginInstance& instance)
+{
+    struct PresetReader : public juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { preset = client.getPreset(); }
+        juce::MemoryBlock preset;
+    };
+
+    PresetReader reader;
+    instance.getExtensions (reader);
+
+    if (reader.preset.getSize() < presetHeaderSize)
+        return {};
+
+    return juce::String (static_cast<const char*> (reader.preset.getData()) + classIdOffset, classIdSize);
+}
+
+void ComponentState::restorePreset (juce::AudioPluginInstance& instance, const juce::MemoryBlock& preset)
+{
+    struct PresetWriter : public juce::ExtensionsVisitor
+    {
+        explicit PresetWriter (const juce::MemoryBlock& presetToWrite) : preset (presetToWrite) {}
+        // The answer is false even when all went well: JUCE's edit controller
+        // does not implement setComponentState's result. The component's own
+        // answer is asked for beforehand.
+        void visitVST3Client (const VST3Client& client) override { client.setPreset (preset); }
+        const juce::MemoryBlock& preset;
+    };
+
+    PresetWriter writer (preset);
+    instance.getExtensions (writer);
 }
 
 Steinberg::Vst::IComponent* ComponentState::componentOf (juce::AudioPluginInstance& instance)

@@ -12,7 +12,7 @@ namespace Steinberg::Vst
 // JUCE's hosting hands a VST3 plug-in's state around in a form of its own
 // ("VC2!", a size, then XML whose IComponent element holds the component's
 // state in JUCE's base64). Hosts store the component's state itself; these
-// convert between the two.
+// reach it without that detour where JUCE allows.
 class ComponentState
 {
 public:
@@ -20,9 +20,16 @@ public:
     // is not in that form or holds no component state.
     static std::optional<juce::MemoryBlock> unwrap (const juce::MemoryBlock& hostedState);
 
-    // JUCE's hosted form holding the given component bytes (and no edit
-    // controller state, which JUCE's hosting then leaves alone).
-    static juce::MemoryBlock wrap (const juce::MemoryBlock& componentState);
+    // The component's bytes as a VST3 preset of the given class (its 32-digit
+    // ID): the form in which JUCE's hosting hands a state to the component
+    // and its edit controller as it is (VST3Client::setPreset).
+    static juce::MemoryBlock toPreset (const juce::String& classId, const juce::MemoryBlock& componentState);
+
+    // The class ID a preset of this plug-in carries.
+    static juce::String classIdOf (juce::AudioPluginInstance& instance);
+
+    // Hands a preset to the plug-in through JUCE's hosting.
+    static void restorePreset (juce::AudioPluginInstance& instance, const juce::MemoryBlock& preset);
 
     // The hosted plug-in's component, as a host holds it; null for a plug-in
     // that is not a VST3.

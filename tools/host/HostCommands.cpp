@@ -2,18 +2,24 @@
 
 #include "EditorSession.h"
 #include "HostReport.h"
+#include "OutputFile.h"
 #include "PluginHost.h"
 #include "StateRecord.h"
 #include "TestSignal.h"
-#include "WavFile.h"
+#include "WavFileReader.h"
+#include "WavFileWriter.h"
 
 #include <cmath>
 #include <exception>
+#include <filesystem>
+#include <new>
 #include <ostream>
 
 namespace
 {
     constexpr double defaultSampleRate = 48000.0;
+    // Far beyond any saved state a plug-in writes, and little enough to hold.
+    constexpr juce::int64 largestStateFile = juce::int64 { 256 } << 20;
 
     juce::File fileFromArgument (const juce::String& path)
     {
@@ -47,9 +53,13 @@ int HostCommands::runProgram (const juce::StringArray& arguments)
     {
         return run (*commandLine);
     }
+    catch (const std::bad_alloc&)
+    {
+        return fail ("out of memory running " + commandLine->command);
+    }
     catch (const std::exception& e)
     {
-        return fail (e.what());
+        return fail (commandLine->command + " failed: " + e.what());
     }
 }
 
@@ -76,24 +86,32 @@ int HostCommands::info (const HostCommandLine& commandLine)
 
 int HostCommands::render (const HostCommandLine& commandLine)
 {
-    WavFile::Audio input;
-    auto extraSamples = 0;
+    const auto hasInputFile = commandLine.files.size() == 2;
+    const auto outputPath = fileFromArgument (commandLine.files[commandLine.files.size() - 1]);
+    juce::Array<juce::File> inputs;
+    std::unique_ptr<WavFileReader> reader;
+    juce::AudioBuffer<float> testSignal;
+    double sampleRate = commandLine.sampleRate.value_or (defaultSampleRate);
+    juce::int64 extraSamples = 0;
+    juce::String error;
 
-    if (commandLine.files.size() == 2)
+    if (hasInputFile)
     {
-        juce::String error;
-        auto audio = WavFile::read (fileFromArgument (commandLine.files[0]), error);
+        inputs.add (fileFromArgument (commandLine.files[0]));
+        reader = WavFileReader::open (inputs.getFirst(), error);
 
-        if (! audio.has_value())
+        if (reader == nullptr)
             return fail (error);
 
-        input = std::move (*audio);
-        extraSamples = static_cast<int> (std::lround (commandLine.tailSeconds * input.sampleRate));
+        if (reader->getWarning().isNotEmpty())
+            err << "vozarev-host: warning: " << inputs.getFirst().getFullPathName() << ": " << reader->getWarning() << "\n";
+
+        sampleRate = reader->getSampleRate();
+        extraSamples = static_cast<juce::int64> (std::llround (commandLine.tailSeconds * sampleRate));
     }
     else
     {
-        input.sampleRate = commandLine.sampleRate.value_or (defaultSampleRate);
-        input.samples = TestSignal::create (input.sampleRate);
+        testSignal = TestSignal::create (sampleRate);
     }
 
     const auto host = loadPlugin (commandLine);
@@ -107,18 +125,48 @@ int HostCommands::render (const HostCommandLine& commandLine)
             return fail ("the plug-in refuses the mono layout");
     }
 
-    host->prepare (input.sampleRate, commandLine.blockSize);
-    const auto output = host->render (input.samples, commandLine.blockSize, extraSamples);
-    host->release();
+    // Refused before any work, and replaced only when whole.
+    const auto writer = WavFileWriter::create (outputPath, inputs, sampleRate, host->getNumChannels(), error);
 
-    const auto outputFile = fileFromArgument (commandLine.files[commandLine.files.size() - 1]);
-    juce::String error;
-
-    if (! WavFile::write (outputFile, output, input.sampleRate, error))
+    if (writer == nullptr)
         return fail (error);
 
-    out << "Rendered " << output.getNumSamples() << " samples, " << output.getNumChannels() << " channels at "
-        << input.sampleRate << " Hz to " << outputFile.getFullPathName() << "\n";
+    auto testSignalPosition = 0;
+    const auto readInput = [&] (juce::AudioBuffer<float>& block, int maxFrames)
+    {
+        if (reader != nullptr)
+            return reader->read (block, maxFrames);
+
+        const auto count = juce::jmin (maxFrames, testSignal.getNumSamples() - testSignalPosition);
+
+        for (int channel = 0; channel < block.getNumChannels(); ++channel)
+            block.copyFrom (channel, 0, testSignal, juce::jmin (channel, testSignal.getNumChannels() - 1), testSignalPosition, count);
+
+        testSignalPosition += count;
+        return count;
+    };
+
+    auto writeFailed = false;
+    const auto writeOutput = [&] (const juce::AudioBuffer<float>& block, int numFrames)
+    {
+        writeFailed = ! writer->write (block, numFrames);
+        return ! writeFailed;
+    };
+
+    const auto numInputChannels = reader != nullptr ? reader->getNumChannels() : testSignal.getNumChannels();
+    host->prepare (sampleRate, commandLine.blockSize);
+    const auto rendered = host->render (numInputChannels, readInput, commandLine.blockSize, extraSamples, writeOutput);
+    host->release();
+
+    if (! rendered)
+        return fail (writeFailed ? "cannot write the samples to " + outputPath.getFullPathName()
+                                 : "cannot read the samples of " + inputs.getFirst().getFullPathName());
+
+    if (! writer->finish (error))
+        return fail (error);
+
+    out << "Rendered " << writer->getFramesWritten() << " samples, " << host->getNumChannels() << " channels at "
+        << sampleRate << " Hz to " << outputPath.getFullPathName() << "\n";
     return success;
 }
 
@@ -156,10 +204,14 @@ int HostCommands::editor (const HostCommandLine& commandLine)
         const auto image = session->snapshot();
         const auto file = fileFromArgument (commandLine.snapshotFile);
 
-        if (! writePng (image, file))
-            return fail ("cannot write the snapshot " + file.getFullPathName());
+        if (! writePng (image, file, error))
+            return fail (error);
 
-        out << "Wrote the snapshot to " << file.getFullPathName() << "\n";
+        out << "Wrote the snapshot to " << file.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")\n";
+
+        if (image.getBounds() != bounds.withZeroOrigin())
+            err << "vozarev-host: warning: the screen shows only " << image.getWidth() << " x " << image.getHeight()
+                << " of the editor's " << bounds.getWidth() << " x " << bounds.getHeight() << "\n";
     }
 
     session.reset();
@@ -170,15 +222,27 @@ int HostCommands::editor (const HostCommandLine& commandLine)
     return success;
 }
 
-bool HostCommands::writePng (const juce::Image& image, const juce::File& file)
+bool HostCommands::writePng (const juce::Image& image, const juce::File& file, juce::String& error)
 {
     if (! image.isValid())
+    {
+        error = "cannot write the snapshot " + file.getFullPathName() + ": nothing of the editor is on screen";
+        return false;
+    }
+
+    auto output = OutputFile::create (file, {}, error);
+    juce::PNGImageFormat png;
+
+    if (output == nullptr)
         return false;
 
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat png;
-    return stream.openedOk() && png.writeImageToStream (image, stream);
+    if (! png.writeImageToStream (image, output->getStream()))
+    {
+        error = "cannot write the snapshot " + file.getFullPathName();
+        return false;
+    }
+
+    return output->commit (error);
 }
 
 std::unique_ptr<PluginHost> HostCommands::loadPlugin (const HostCommandLine& commandLine)
@@ -203,15 +267,16 @@ bool HostCommands::applySettings (PluginHost& host, const HostCommandLine& comma
     if (commandLine.stateFile.isNotEmpty())
     {
         const auto file = fileFromArgument (commandLine.stateFile);
-        juce::MemoryBlock state;
+        juce::String error;
+        const auto state = readStateFile (file, error);
 
-        if (! file.existsAsFile() || ! file.loadFileAsData (state))
+        if (! state.has_value())
         {
-            fail ("cannot read the state file " + file.getFullPathName());
+            fail (error);
             return false;
         }
 
-        if (! host.setComponentState (state))
+        if (! host.setComponentState (*state))
         {
             fail ("the plug-in refused the state in " + file.getFullPathName());
             return false;
@@ -257,14 +322,55 @@ bool HostCommands::writeState (PluginHost& host, const juce::File& file)
         return false;
     }
 
-    if (! file.replaceWithData (state->getData(), state->getSize()))
+    juce::String error;
+
+    if (! OutputFile::replaceWithData (file, state->getData(), state->getSize(), error))
     {
-        fail ("cannot write " + file.getFullPathName());
+        fail (error);
         return false;
     }
 
     out << "Wrote " << state->getSize() << " bytes of state to " << file.getFullPathName() << "\n";
     return true;
+}
+
+std::optional<juce::MemoryBlock> HostCommands::readStateFile (const juce::File& file, juce::String& error)
+{
+    const auto refuse = [&] (const juce::String& cause)
+    {
+        error = "cannot read the state file " + file.getFullPathName() + ": " + cause;
+        return std::nullopt;
+    };
+
+    std::error_code statusError;
+    const auto status = std::filesystem::status (std::filesystem::u8path (file.getFullPathName().toStdString()), statusError);
+
+    if (status.type() == std::filesystem::file_type::not_found)
+        return refuse ("no such file");
+
+    if (status.type() == std::filesystem::file_type::directory)
+        return refuse ("it is a directory");
+
+    if (status.type() != std::filesystem::file_type::regular)
+        return refuse ("it is not a regular file");
+
+    juce::FileInputStream stream (file);
+
+    if (stream.failedToOpen())
+        return refuse (stream.getStatus().getErrorMessage());
+
+    const auto size = stream.getTotalLength();
+
+    if (size > largestStateFile)
+        return refuse ("it holds " + juce::String (size) + " bytes, more than the " + juce::String (largestStateFile)
+                       + " a state may have");
+
+    juce::MemoryBlock state (static_cast<size_t> (size));
+
+    if (stream.read (state.getData(), static_cast<int> (size)) != static_cast<int> (size))
+        return refuse ("it could not be read whole");
+
+    return state;
 }
 
 int HostCommands::fail (const juce::String& message)

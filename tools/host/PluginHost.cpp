@@ -74,13 +74,15 @@ std::optional<juce::MemoryBlock> PluginHost::getComponentState()
 bool PluginHost::setComponentState (const juce::MemoryBlock& componentState)
 {
     // JUCE's hosting does not pass the component's answer on: ask the component
-    // itself first, then let JUCE's hosting restore it as a host does, so that
-    // the edit controller and the host's view of the parameters follow.
+    // itself first, then let JUCE's hosting restore it as a preset, so that the
+    // edit controller and the host's view of the parameters follow.
     if (! restoreComponentState (componentState))
         return false;
 
-    const auto hostedState = ComponentState::wrap (componentState);
-    instance->setStateInformation (hostedState.getData(), static_cast<int> (hostedState.getSize()));
+    if (classId.isEmpty())
+        classId = ComponentState::classIdOf (*instance);
+
+    ComponentState::restorePreset (*instance, ComponentState::toPreset (classId, componentState));
     HostRuntime::pumpMessages (0);
     return true;
 }
@@ -132,23 +134,73 @@ void PluginHost::process (juce::AudioBuffer<float>& block)
     instance->processBlock (block, noMidi);
 }
 
-juce::AudioBuffer<float> PluginHost::render (const juce::AudioBuffer<float>& input, int blockSize, int extraSamples)
+bool PluginHost::render (int numInputChannels, const InputSource& input, int blockSize, juce::int64 extraSamples, const OutputSink& output)
 {
     const auto numChannels = getNumChannels();
-    const auto totalSamples = input.getNumSamples() + juce::jmax (0, extraSamples);
-    juce::AudioBuffer<float> output (numChannels, totalSamples);
-    output.clear();
+    juce::AudioBuffer<float> inputBlock (juce::jlimit (1, juce::jmax (1, numChannels), numInputChannels), blockSize);
+    juce::AudioBuffer<float> block (numChannels, blockSize);
+    auto inputEnded = numInputChannels < 1;
+    auto silenceLeft = juce::jmax (juce::int64 { 0 }, extraSamples);
 
-    if (input.getNumChannels() > 0)
-        for (int channel = 0; channel < numChannels; ++channel)
-            output.copyFrom (channel, 0, input, juce::jmin (channel, input.getNumChannels() - 1), 0, input.getNumSamples());
-
-    for (int start = 0; start < totalSamples; start += blockSize)
+    for (;;)
     {
-        juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), numChannels, start,
-                                        juce::jmin (blockSize, totalSamples - start));
-        process (block);
+        auto count = 0;
+        block.clear();
+
+        if (! inputEnded)
+        {
+            count = input (inputBlock, blockSize);
+
+            if (count < 0)
+                return false;
+
+            inputEnded = count < blockSize;
+
+            for (int channel = 0; channel < numChannels; ++channel)
+                block.copyFrom (channel, 0, inputBlock, juce::jmin (channel, inputBlock.getNumChannels() - 1), 0, count);
+        }
+
+        const auto silence = static_cast<int> (juce::jmin (static_cast<juce::int64> (blockSize - count), silenceLeft));
+        silenceLeft -= silence;
+        count += silence;
+
+        if (count == 0)
+            return true;
+
+        juce::AudioBuffer<float> processed (block.getArrayOfWritePointers(), numChannels, count);
+        process (processed);
+
+        if (! output (processed, count))
+            return false;
     }
+}
+
+juce::AudioBuffer<float> PluginHost::render (const juce::AudioBuffer<float>& input, int blockSize, int extraSamples)
+{
+    const auto inputLength = input.getNumSamples();
+    juce::AudioBuffer<float> output (getNumChannels(), inputLength + juce::jmax (0, extraSamples));
+    auto readPosition = 0, writePosition = 0;
+
+    render (input.getNumChannels(),
+            [&] (juce::AudioBuffer<float>& block, int maxFrames)
+            {
+                const auto count = juce::jmin (maxFrames, inputLength - readPosition);
+
+                for (int channel = 0; channel < block.getNumChannels(); ++channel)
+                    block.copyFrom (channel, 0, input, channel, readPosition, count);
+
+                readPosition += count;
+                return count;
+            },
+            blockSize, extraSamples,
+            [&] (const juce::AudioBuffer<float>& block, int numFrames)
+            {
+                for (int channel = 0; channel < output.getNumChannels(); ++channel)
+                    output.copyFrom (channel, writePosition, block, channel, 0, numFrames);
+
+                writePosition += numFrames;
+                return true;
+            });
 
     return output;
 }
