@@ -139,7 +139,7 @@ TEST_F (CommandLine, BadArgumentsAndUnreadableFilesFailCleanly)
         { { "info", scratch.getFolder().getFullPathName() }, 1, "no VST3 plug-in found" },
         { { "info", bundle, "--state", pathOf ("missing.state") }, 1, "cannot read the state file" },
         { { "render", bundle, pathOf ("missing.wav"), pathOf ("o.wav") }, 1, "cannot read" },
-        { { "render", bundle, pathOf ("not-audio.wav"), pathOf ("o.wav") }, 1, "not a usable WAV file" },
+        { { "render", bundle, pathOf ("not-audio.wav"), pathOf ("o.wav") }, 1, "not a WAV file the host can render: it does not start with a RIFF or RF64 WAVE header" },
         { { "render", bundle, pathOf ("no-folder/o.wav") }, 1, "cannot write" },
         { { "save-state", bundle, pathOf ("no-folder/s.state") }, 1, "cannot write" },
     };

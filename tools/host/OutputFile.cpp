@@ -110,12 +110,7 @@ juce::File OutputFile::followLinks (const juce::File& path, juce::String& error)
             return path;
         }
 
-        const auto next = file.getLinkedTarget();
-
-        if (next == file)
-            break;
-
-        file = next;
+        file = file.getLinkedTarget();
     }
 
     return file;
