@@ -93,27 +93,14 @@ namespace
         { "a render failing over an existing file", [] (const ScratchFolder& s) { return existing (s, "out.wav"); }, "cannot write the samples to", "", false, true },
        #endif
     };
-}
 
-// Nothing at the output path is touched until the new file is whole: a link is
-// written through, a refused path is left as it was, and no temporary file
-// stays behind either way.
-TEST (OutputPaths, WrittenWholeThroughLinksOrLeftAsTheyWere)
-{
-    const auto input = CraftedWav::file ({ CraftedWav::formatChunk (), CraftedWav::chunk ("data", CraftedWav::frames ({ 0, 0x40, 0, 0xc0 }, 8)) });
-
-    for (const auto& c : cases)
+    void render (const Case& c)
     {
-        SCOPED_TRACE (c.name);
+        const auto input = CraftedWav::file ({ CraftedWav::formatChunk(), CraftedWav::chunk ("data", CraftedWav::frames ({ 0, 0x40, 0, 0xc0 }, 8)) });
         ScratchFolder scratch;
         ASSERT_TRUE (scratch.getFile ("in.wav").replaceWithData (input.getData(), input.getSize()));
         const auto output = c.prepare (scratch);
-
-        if (c.needsLinks && ! output.exists() && ! output.isSymbolicLink())
-        {
-            ADD_FAILURE() << "cannot make links here";
-            continue;
-        }
+        ASSERT_TRUE (! c.needsLinks || output.exists() || output.isSymbolicLink()) << "cannot make links here";
 
         const auto writtenTo = juce::String (c.writtenTo).isEmpty() ? output : scratch.getFile (c.writtenTo);
         const auto writtenToExisted = writtenTo.exists();
@@ -134,10 +121,11 @@ TEST (OutputPaths, WrittenWholeThroughLinksOrLeftAsTheyWere)
                                                             : "cannot write " + output.getFullPathName() + ": " + c.refusal)) << run.output;
             EXPECT_EQ (describe (output), before);
             EXPECT_EQ (scratch.getFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), entriesBefore);
-            continue;
+            return;
         }
 
         ASSERT_EQ (run.exitCode, 0) << run.output;
+
         if (writtenTo != output)
         {
             EXPECT_EQ (describe (output), before); // still the same link
@@ -149,6 +137,18 @@ TEST (OutputPaths, WrittenWholeThroughLinksOrLeftAsTheyWere)
         EXPECT_EQ (written->samples.getNumSamples(), 8);
         EXPECT_EQ (scratch.getFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories),
                    entriesBefore + (writtenToExisted ? 0 : 1));
+    }
+}
+
+// Nothing at the output path is touched until the new file is whole: a link is
+// written through, a refused path is left as it was, and no temporary file
+// stays behind either way.
+TEST (OutputPaths, WrittenWholeThroughLinksOrLeftAsTheyWere)
+{
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        render (c);
     }
 }
 

@@ -99,19 +99,10 @@ namespace
             { "format chunk beyond the file", file ({ chunk ("fmt ", frames ({ 1, 0, 2, 0 }, 4), 0x1000) }), "its format chunk is cut short", false },
         };
     }
-}
 
-// Each file through `render` with the effect off and no tail, so what comes
-// out is what the host read: read right (the output holds
-// exactly the samples the file holds), or refused with a message that names the
-// file and the cause, leaving no output behind.
-TEST (WavHeaders, ReadRightOrRefusedWithTheCause)
-{
-    ScratchFolder scratch;
-
-    for (const auto& c : cases())
+    // With the effect off and no tail, what comes out is what the host read.
+    void render (const Case& c, const ScratchFolder& scratch)
     {
-        SCOPED_TRACE (c.name);
         const auto input = scratch.getFile (juce::String (c.name).replaceCharacters (" ^", "__") + ".wav");
         const auto output = scratch.getFile ("out.wav");
         output.deleteFile();
@@ -126,7 +117,7 @@ TEST (WavHeaders, ReadRightOrRefusedWithTheCause)
             EXPECT_EQ (run.exitCode, 1) << run.output;
             EXPECT_TRUE (run.output.contains (input.getFullPathName() + " is not a WAV file the host can render: " + message)) << run.output;
             EXPECT_FALSE (output.exists());
-            continue;
+            return;
         }
 
         ASSERT_EQ (run.exitCode, 0) << run.output;
@@ -138,10 +129,25 @@ TEST (WavHeaders, ReadRightOrRefusedWithTheCause)
         ASSERT_TRUE (rendered.has_value()) << error;
         ASSERT_EQ (rendered->samples.getNumSamples(), numFrames);
         ASSERT_EQ (rendered->samples.getNumChannels(), 2);
+
         for (int frame = 0; frame < numFrames; ++frame)
         {
             EXPECT_EQ (rendered->samples.getSample (0, frame), c.left) << frame;
             EXPECT_EQ (rendered->samples.getSample (1, frame), c.right) << frame;
         }
+    }
+}
+
+// Each file through `render`: read right (the output holds exactly the samples
+// the file holds), or refused with a message that names the file and the
+// cause, leaving no output behind.
+TEST (WavHeaders, ReadRightOrRefusedWithTheCause)
+{
+    ScratchFolder scratch;
+
+    for (const auto& c : cases())
+    {
+        SCOPED_TRACE (c.name);
+        render (c, scratch);
     }
 }
