@@ -33,59 +33,76 @@ namespace
     constexpr size_t presetHeaderSize = 48;
     constexpr size_t classIdOffset = 8;
     constexpr size_t classIdSize = 32;
+    constexpr size_t chunkListSize = 28;
+
+    struct PresetVisitor : public juce::ExtensionsVisitor
+    {
+        explicit PresetVisitor (const juce::MemoryBlock* presetToWrite) : toWrite (presetToWrite) {}
+
+        void visitVST3Client (const VST3Client& client) override
+        {
+            // setPreset answers false even when all went well: JUCE's edit
+            // controller leaves setComponentState's result unimplemented.
+            if (toWrite != nullptr)
+                client.setPreset (*toWrite);
+            else
+                written = client.getPreset();
+        }
+
+        const juce::MemoryBlock* toWrite;
+        juce::MemoryBlock written;
+    };
 }
 
-juce::MemoryBlock ComponentState::toPreset (const juce::String& classId, const juce::MemoryBlock& componentState)
+juce::MemoryBlock ComponentState::makePreset (size_t stateSize)
 {
-    juce::MemoryBlock preset;
-    juce::MemoryOutputStream stream (preset, false);
-    stream.preallocate (presetHeaderSize + componentState.getSize() + 32);
-    const auto stateSize = static_cast<juce::int64> (componentState.getSize());
+    juce::MemoryBlock preset (presetHeaderSize + stateSize + chunkListSize, false);
+    juce::MemoryOutputStream stream (preset, true);
+    stream.setPosition (0);
     stream.write ("VST3", 4);
     stream.writeInt (1);
-    stream.write (classId.paddedRight ('0', classIdSize).substring (0, classIdSize).toRawUTF8(), classIdSize);
-    stream.writeInt64 (static_cast<juce::int64> (presetHeaderSize) + stateSize);
-    stream << componentState;
+    stream.writeRepeatedByte ('0', classIdSize);
+    stream.writeInt64 (static_cast<juce::int64> (presetHeaderSize + stateSize));
+    stream.setPosition (static_cast<juce::int64> (presetHeaderSize + stateSize));
     stream.write ("List", 4);
     stream.writeInt (1);
     stream.write ("Comp", 4);
     stream.writeInt64 (static_cast<juce::int64> (presetHeaderSize));
-    stream.writeInt64 (stateSize);
-    stream.flush();
+    stream.writeInt64 (static_cast<juce::int64> (stateSize));
     return preset;
+}
+
+void* ComponentState::stateIn (juce::MemoryBlock& preset)
+{
+    return static_cast<char*> (preset.getData()) + presetHeaderSize;
+}
+
+size_t ComponentState::stateSizeOf (const juce::MemoryBlock& preset)
+{
+    return preset.getSize() - presetHeaderSize - chunkListSize;
 }
 
 juce::String ComponentState::classIdOf (juce::AudioPluginInstance& instance)
 {
-    struct PresetReader : public juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override { preset = client.getPreset(); }
-        juce::MemoryBlock preset;
-    };
-
-    PresetReader reader;
+    PresetVisitor reader (nullptr);
     instance.getExtensions (reader);
 
-    if (reader.preset.getSize() < presetHeaderSize)
+    if (reader.written.getSize() < presetHeaderSize)
         return {};
 
-    return juce::String (static_cast<const char*> (reader.preset.getData()) + classIdOffset, classIdSize);
+    return juce::String (static_cast<const char*> (reader.written.getData()) + classIdOffset, classIdSize);
 }
 
-void ComponentState::restorePreset (juce::AudioPluginInstance& instance, const juce::MemoryBlock& preset)
+bool ComponentState::restorePreset (juce::AudioPluginInstance& instance, Steinberg::Vst::IComponent& component,
+                                    const juce::String& classId, juce::MemoryBlock& preset)
 {
-    struct PresetWriter : public juce::ExtensionsVisitor
-    {
-        explicit PresetWriter (const juce::MemoryBlock& presetToWrite) : preset (presetToWrite) {}
-        // The answer is false even when all went well: JUCE's edit controller
-        // does not implement setComponentState's result. The component's own
-        // answer is asked for beforehand.
-        void visitVST3Client (const VST3Client& client) override { client.setPreset (preset); }
-        const juce::MemoryBlock& preset;
-    };
+    if (classId.length() != static_cast<int> (classIdSize) || ! restoreInto (component, stateIn (preset), stateSizeOf (preset)))
+        return false;
 
-    PresetWriter writer (preset);
+    preset.copyFrom (classId.toRawUTF8(), classIdOffset, classIdSize);
+    PresetVisitor writer (&preset);
     instance.getExtensions (writer);
+    return true;
 }
 
 Steinberg::Vst::IComponent* ComponentState::componentOf (juce::AudioPluginInstance& instance)
@@ -101,9 +118,9 @@ Steinberg::Vst::IComponent* ComponentState::componentOf (juce::AudioPluginInstan
     return finder.component;
 }
 
-bool ComponentState::restoreInto (Steinberg::Vst::IComponent& component, const juce::MemoryBlock& componentState)
+bool ComponentState::restoreInto (Steinberg::Vst::IComponent& component, const void* componentState, size_t size)
 {
     // setState only reads the stream, which wraps the bytes where they lie.
-    Steinberg::MemoryStream stream (const_cast<void*> (componentState.getData()), static_cast<Steinberg::TSize> (componentState.getSize()));
+    Steinberg::MemoryStream stream (const_cast<void*> (componentState), static_cast<Steinberg::TSize> (size));
     return component.setState (&stream) == Steinberg::kResultTrue;
 }

@@ -268,15 +268,15 @@ bool HostCommands::applySettings (PluginHost& host, const HostCommandLine& comma
     {
         const auto file = fileFromArgument (commandLine.stateFile);
         juce::String error;
-        const auto state = readStateFile (file, error);
+        auto preset = readStateFile (file, error);
 
-        if (! state.has_value())
+        if (! preset.has_value())
         {
             fail (error);
             return false;
         }
 
-        if (! host.setComponentState (*state))
+        if (! host.restorePreset (*preset))
         {
             fail ("the plug-in refused the state in " + file.getFullPathName());
             return false;
@@ -365,12 +365,13 @@ std::optional<juce::MemoryBlock> HostCommands::readStateFile (const juce::File& 
         return refuse ("it holds " + juce::String (size) + " bytes, more than the " + juce::String (largestStateFile)
                        + " a state may have");
 
-    juce::MemoryBlock state (static_cast<size_t> (size));
+    // Read straight into the form it is restored in.
+    auto preset = ComponentState::makePreset (static_cast<size_t> (size));
 
-    if (stream.read (state.getData(), static_cast<int> (size)) != static_cast<int> (size))
+    if (stream.read (ComponentState::stateIn (preset), static_cast<int> (size)) != static_cast<int> (size))
         return refuse ("it could not be read whole");
 
-    return state;
+    return preset;
 }
 
 int HostCommands::fail (const juce::String& message)

@@ -41,7 +41,8 @@ private:
     bool applySettings (PluginHost&, const HostCommandLine&);
     bool writeState (PluginHost&, const juce::File&);
     static bool writePng (const juce::Image&, const juce::File&, juce::String& error);
-    // The bytes of a --state file: a regular file of at most a few hundred MB.
+    // A --state file (a regular file of at most a few hundred MB) as a preset
+    // to restore (see ComponentState).
     static std::optional<juce::MemoryBlock> readStateFile (const juce::File&, juce::String& error);
 
     int fail (const juce::String& message);

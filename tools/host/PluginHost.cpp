@@ -38,6 +38,7 @@ std::unique_ptr<PluginHost> PluginHost::load (const juce::String& bundlePath, ju
 PluginHost::PluginHost (std::unique_ptr<juce::AudioPluginInstance> newInstance, const juce::PluginDescription& newDescription)
     : instance (std::move (newInstance)),
       component (ComponentState::componentOf (*instance)),
+      classId (ComponentState::classIdOf (*instance)),
       description (newDescription)
 {
 }
@@ -73,23 +74,23 @@ std::optional<juce::MemoryBlock> PluginHost::getComponentState()
 
 bool PluginHost::setComponentState (const juce::MemoryBlock& componentState)
 {
-    // JUCE's hosting does not pass the component's answer on: ask the component
-    // itself first, then let JUCE's hosting restore it as a preset, so that the
-    // edit controller and the host's view of the parameters follow.
-    if (! restoreComponentState (componentState))
+    auto preset = ComponentState::makePreset (componentState.getSize());
+    componentState.copyTo (ComponentState::stateIn (preset), 0, componentState.getSize());
+    return restorePreset (preset);
+}
+
+bool PluginHost::restorePreset (juce::MemoryBlock& preset)
+{
+    if (component == nullptr || ! ComponentState::restorePreset (*instance, *component, classId, preset))
         return false;
 
-    if (classId.isEmpty())
-        classId = ComponentState::classIdOf (*instance);
-
-    ComponentState::restorePreset (*instance, ComponentState::toPreset (classId, componentState));
     HostRuntime::pumpMessages (0);
     return true;
 }
 
 bool PluginHost::restoreComponentState (const juce::MemoryBlock& componentState)
 {
-    return component != nullptr && ComponentState::restoreInto (*component, componentState);
+    return component != nullptr && ComponentState::restoreInto (*component, componentState.getData(), componentState.getSize());
 }
 
 juce::AudioProcessor::BusesLayout PluginHost::layoutOf (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output)

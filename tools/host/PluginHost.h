@@ -30,6 +30,9 @@ public:
     // Hands raw component state to the plug-in through IComponent::setState,
     // as a host restoring a project does; false when the plug-in refused it.
     bool setComponentState (const juce::MemoryBlock& componentState);
+    // The same for a state already in a preset (ComponentState::makePreset),
+    // which saves a copy of a large state.
+    bool restorePreset (juce::MemoryBlock& preset);
     // The component's answer alone, without what JUCE's hosting does around it.
     bool restoreComponentState (const juce::MemoryBlock& componentState);
 
@@ -71,8 +74,8 @@ private:
 
     std::unique_ptr<juce::AudioPluginInstance> instance;
     Steinberg::Vst::IComponent* component = nullptr;
-    juce::PluginDescription description;
     juce::String classId;
+    juce::PluginDescription description;
     juce::MidiBuffer noMidi;
     bool prepared = false;
 
