@@ -1,6 +1,7 @@
 #include "HostProgram.h"
 #include "IntegrationSetup.h"
 #include "ScratchFolder.h"
+#include "ScreenAccess.h"
 #include "StateRecord.h"
 #include "TestSignal.h"
 #include "WavFile.h"
@@ -151,4 +152,26 @@ TEST_F (CommandLine, BadArgumentsAndUnreadableFilesFailCleanly)
         EXPECT_EQ (run.exitCode, c.exitCode) << label << "\n" << run.output;
         EXPECT_TRUE (run.output.contains (c.message)) << label << "\n" << run.output;
     }
+}
+
+// The size printed is the PNG's; an editor taller than the screen is cut, and
+// the program says so.
+TEST_F (CommandLine, SnapshotReportsWhatThePictureHolds)
+{
+    if (! ScreenAccess().isOpen())
+        GTEST_SKIP() << "no display: " << ScreenAccess().getProblem();
+
+    const auto run = HostProgram::run ({ "editor", IntegrationSetup::bundlePath(), "--size", "8192x8192", "--snapshot", pathOf ("editor.png") });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    const auto picture = juce::ImageFileFormat::loadFrom (juce::File (pathOf ("editor.png")));
+    ASSERT_TRUE (picture.isValid());
+    EXPECT_TRUE (run.output.contains ("(" + juce::String (picture.getWidth()) + " x " + juce::String (picture.getHeight()) + ")")) << run.output;
+
+    // The editor asked for more than any screen here shows.
+    const auto editorSize = run.output.fromFirstOccurrenceOf ("Editor: ", false, false).upToFirstOccurrenceOf ("\n", false, false);
+    const auto cut = editorSize != juce::String (picture.getWidth()) + " x " + juce::String (picture.getHeight());
+    EXPECT_TRUE (cut) << run.output;
+    EXPECT_EQ (run.output.contains ("warning: the screen shows only " + juce::String (picture.getWidth()) + " x "
+                                    + juce::String (picture.getHeight()) + " of the editor's " + editorSize), cut) << run.output;
 }
