@@ -52,7 +52,6 @@ namespace
         const char* refusal;
         // Where the written file ends up (the same as the path unless a link is followed).
         const char* writtenTo = "";
-        bool needsLinks = false;
         // The render's file cannot grow past 32 KB, so the render fails part way.
         bool writeFails = false;
     };
@@ -64,33 +63,38 @@ namespace
         return file;
     }
 
+   #if ! JUCE_WINDOWS
     juce::File link (const ScratchFolder& scratch, const char* name, const char* target)
     {
         std::error_code error;
         fs::create_symlink (fs::u8path (target), pathOf (scratch.getFile (name)), error);
         return scratch.getFile (name);
     }
+   #endif
 
     const Case cases[] = {
         { "a new file", [] (const ScratchFolder& s) { return s.getFile ("out.wav"); }, "" },
         { "an existing file", [] (const ScratchFolder& s) { return existing (s, "out.wav"); }, "" },
         { "the input file", [] (const ScratchFolder& s) { return s.getFile ("in.wav"); }, "it is the input file" },
         { "an empty directory", [] (const ScratchFolder& s) { s.getFile ("out.wav").createDirectory(); return s.getFile ("out.wav"); }, "it is a directory" },
-        { "a link to another file", [] (const ScratchFolder& s) { existing (s, "kept.wav"); return link (s, "out.wav", "kept.wav"); }, "", "kept.wav", true },
-        { "a link to nothing yet", [] (const ScratchFolder& s) { return link (s, "out.wav", "new.wav"); }, "", "new.wav", true },
-        { "a link to the input", [] (const ScratchFolder& s) { return link (s, "out.wav", "in.wav"); }, "it is the input file", "", true },
+       #if ! JUCE_WINDOWS
+        // Windows makes symbolic links only with a privilege, and Wine not at
+        // all; it has no device nodes or named pipes in folders, and no limit
+        // on a file's size to make a write fail.
+        { "a link to another file", [] (const ScratchFolder& s) { existing (s, "kept.wav"); return link (s, "out.wav", "kept.wav"); }, "", "kept.wav" },
+        { "a link to nothing yet", [] (const ScratchFolder& s) { return link (s, "out.wav", "new.wav"); }, "", "new.wav" },
+        { "a link to the input", [] (const ScratchFolder& s) { return link (s, "out.wav", "in.wav"); }, "it is the input file" },
         { "a hard link to the input", [] (const ScratchFolder& s)
           {
               std::error_code error;
               fs::create_hard_link (pathOf (s.getFile ("in.wav")), pathOf (s.getFile ("out.wav")), error);
               return s.getFile ("out.wav");
-          }, "it is the input file", "", true },
-        { "a link to a directory", [] (const ScratchFolder& s) { s.getFile ("folder").createDirectory(); return link (s, "out.wav", "folder"); }, "it is a directory", "", true },
-        { "a link to itself", [] (const ScratchFolder& s) { return link (s, "out.wav", "out.wav"); }, "too many levels of symbolic links", "", true },
-       #if ! JUCE_WINDOWS
+          }, "it is the input file" },
+        { "a link to a directory", [] (const ScratchFolder& s) { s.getFile ("folder").createDirectory(); return link (s, "out.wav", "folder"); }, "it is a directory" },
+        { "a link to itself", [] (const ScratchFolder& s) { return link (s, "out.wav", "out.wav"); }, "too many levels of symbolic links" },
         // Stands for any device node: not a regular file, and not to be replaced.
         { "a named pipe", [] (const ScratchFolder& s) { mkfifo (s.pathOf ("out.wav").toRawUTF8(), 0600); return s.getFile ("out.wav"); }, "it is not a regular file" },
-        { "a render failing over an existing file", [] (const ScratchFolder& s) { return existing (s, "out.wav"); }, "cannot write the samples to", "", false, true },
+        { "a render failing over an existing file", [] (const ScratchFolder& s) { return existing (s, "out.wav"); }, "cannot write the samples to", "", true },
        #endif
     };
 
@@ -100,7 +104,6 @@ namespace
         ScratchFolder scratch;
         ASSERT_TRUE (scratch.getFile ("in.wav").replaceWithData (input.getData(), input.getSize()));
         const auto output = c.prepare (scratch);
-        ASSERT_TRUE (! c.needsLinks || output.exists() || output.isSymbolicLink()) << "cannot make links here";
 
         const auto writtenTo = juce::String (c.writtenTo).isEmpty() ? output : scratch.getFile (c.writtenTo);
         const auto writtenToExisted = writtenTo.exists();
