@@ -53,6 +53,15 @@ std::unique_ptr<OutputFile> OutputFile::create (const juce::File& path, const ju
         return refuse ("cannot create a file in " + target.getParentDirectory().getFullPathName()
                        + " (" + output->stream->getStatus().getErrorMessage() + ")");
 
+    // The file that replaces another keeps who may read and write it.
+    if (type == std::filesystem::file_type::regular)
+    {
+        std::error_code permissionsError;
+        std::filesystem::permissions (nativePath (output->temporary.getFile()),
+                                      std::filesystem::status (nativePath (target), permissionsError).permissions(),
+                                      permissionsError);
+    }
+
     return output;
 }
 
