@@ -155,7 +155,7 @@ TEST (OutputPaths, WrittenWholeThroughLinksOrLeftAsTheyWere)
     }
 }
 
-// The state writer takes the same care.
+// The state writer takes the same care, and a state file is not overwritten by a render.
 TEST (OutputPaths, SavedStateWrittenThroughALink)
 {
     ScratchFolder scratch;
@@ -173,4 +173,10 @@ TEST (OutputPaths, SavedStateWrittenThroughALink)
     const auto refused = HostProgram::run ({ "save-state", IntegrationSetup::bundlePath(), scratch.getFolder().getFullPathName() });
     EXPECT_EQ (refused.exitCode, 1);
     EXPECT_TRUE (refused.output.contains ("cannot write " + scratch.getFolder().getFullPathName() + ": it is a directory")) << refused.output;
+
+    // A render's state file is one of its inputs.
+    const auto overState = HostProgram::run ({ "render", IntegrationSetup::bundlePath(), scratch.pathOf ("kept.state"), "--state", scratch.pathOf ("link.state") });
+    EXPECT_EQ (overState.exitCode, 1);
+    EXPECT_TRUE (overState.output.contains ("cannot write " + scratch.pathOf ("kept.state") + ": it is the input file " + scratch.pathOf ("link.state"))) << overState.output;
+    EXPECT_EQ (scratch.getFile ("kept.state").getSize(), 84);
 }

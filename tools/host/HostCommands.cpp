@@ -87,6 +87,7 @@ int HostCommands::info (const HostCommandLine& commandLine)
 int HostCommands::render (const HostCommandLine& commandLine)
 {
     const auto hasInputFile = commandLine.files.size() == 2;
+    const auto inputFile = hasInputFile ? fileFromArgument (commandLine.files[0]) : juce::File();
     const auto outputPath = fileFromArgument (commandLine.files[commandLine.files.size() - 1]);
     juce::Array<juce::File> inputs;
     std::unique_ptr<WavFileReader> reader;
@@ -97,14 +98,14 @@ int HostCommands::render (const HostCommandLine& commandLine)
 
     if (hasInputFile)
     {
-        inputs.add (fileFromArgument (commandLine.files[0]));
-        reader = WavFileReader::open (inputs.getFirst(), error);
+        inputs.add (inputFile);
+        reader = WavFileReader::open (inputFile, error);
 
         if (reader == nullptr)
             return fail (error);
 
         if (reader->getWarning().isNotEmpty())
-            err << "vozarev-host: warning: " << inputs.getFirst().getFullPathName() << ": " << reader->getWarning() << "\n";
+            err << "vozarev-host: warning: " << inputFile.getFullPathName() << ": " << reader->getWarning() << "\n";
 
         sampleRate = reader->getSampleRate();
         extraSamples = static_cast<juce::int64> (std::llround (commandLine.tailSeconds * sampleRate));
@@ -125,7 +126,11 @@ int HostCommands::render (const HostCommandLine& commandLine)
             return fail ("the plug-in refuses the mono layout");
     }
 
-    // Refused before any work, and replaced only when whole.
+    // Refused before any work, and replaced only when whole. The state file
+    // is an input too.
+    if (commandLine.stateFile.isNotEmpty())
+        inputs.add (fileFromArgument (commandLine.stateFile));
+
     const auto writer = WavFileWriter::create (outputPath, inputs, sampleRate, host->getNumChannels(), error);
 
     if (writer == nullptr)
@@ -160,7 +165,7 @@ int HostCommands::render (const HostCommandLine& commandLine)
 
     if (! rendered)
         return fail (writeFailed ? "cannot write the samples to " + outputPath.getFullPathName()
-                                 : "cannot read the samples of " + inputs.getFirst().getFullPathName());
+                                 : "cannot read the samples of " + inputFile.getFullPathName());
 
     if (! writer->finish (error))
         return fail (error);
