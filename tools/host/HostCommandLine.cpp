@@ -309,7 +309,8 @@ juce::String HostCommandLine::usage()
            "         [--snapshot out.png] [--save-state FILE]\n"
            "      open the plug-in's editor, click and drag at editor coordinates, grab it\n"
            "settings (applied in this order, before the command runs):\n"
-           "  --state FILE     restore a component state saved by save-state (or by a host)\n"
+           "  --state FILE     restore a component state saved by save-state (or by a host);\n"
+           "                   a regular file of at most " + juce::String (largestStateFile >> 20) + " MiB\n"
            "  --room X  --width X  --damping X  --wet X  --dry X   set a control\n"
            "  --off            switch the effect off\n";
 }

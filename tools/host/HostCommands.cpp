@@ -18,8 +18,6 @@
 namespace
 {
     constexpr double defaultSampleRate = 48000.0;
-    // Far beyond any saved state a plug-in writes, and little enough to hold.
-    constexpr juce::int64 largestStateFile = juce::int64 { 256 } << 20;
 
     juce::File fileFromArgument (const juce::String& path)
     {
@@ -366,8 +364,8 @@ std::optional<juce::MemoryBlock> HostCommands::readStateFile (const juce::File& 
 
     const auto size = stream.getTotalLength();
 
-    if (size > largestStateFile)
-        return refuse ("it holds " + juce::String (size) + " bytes, more than the " + juce::String (largestStateFile)
+    if (size > HostCommandLine::largestStateFile)
+        return refuse ("it holds " + juce::String (size) + " bytes, more than the " + juce::String (HostCommandLine::largestStateFile)
                        + " a state may have");
 
     // Read straight into the form it is restored in.
