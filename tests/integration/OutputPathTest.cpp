@@ -94,7 +94,7 @@ namespace
         { "a link to itself", [] (const ScratchFolder& s) { return link (s, "out.wav", "out.wav"); }, "too many levels of symbolic links" },
         // Stands for any device node: not a regular file, and not to be replaced.
         { "a named pipe", [] (const ScratchFolder& s) { mkfifo (s.pathOf ("out.wav").toRawUTF8(), 0600); return s.getFile ("out.wav"); }, "it is not a regular file" },
-        { "a render failing over an existing file", [] (const ScratchFolder& s) { return existing (s, "out.wav"); }, "cannot write the samples to", "", true },
+        { "a render failing over an existing file", [] (const ScratchFolder& s) { return existing (s, "out.wav"); }, "cannot write", "", true },
        #endif
     };
 

@@ -149,11 +149,10 @@ int HostCommands::render (const HostCommandLine& commandLine)
         return count;
     };
 
-    auto writeFailed = false;
+    juce::String writeError;
     const auto writeOutput = [&] (const juce::AudioBuffer<float>& block, int numFrames)
     {
-        writeFailed = ! writer->write (block, numFrames);
-        return ! writeFailed;
+        return writer->write (block, numFrames, writeError);
     };
 
     const auto numInputChannels = reader != nullptr ? reader->getNumChannels() : testSignal.getNumChannels();
@@ -162,8 +161,7 @@ int HostCommands::render (const HostCommandLine& commandLine)
     host->release();
 
     if (! rendered)
-        return fail (writeFailed ? "cannot write the samples to " + outputPath.getFullPathName()
-                                 : "cannot read the samples of " + inputFile.getFullPathName());
+        return fail (writeError.isNotEmpty() ? writeError : "cannot read the samples of " + inputFile.getFullPathName());
 
     if (! writer->finish (error))
         return fail (error);

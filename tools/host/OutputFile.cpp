@@ -84,17 +84,25 @@ OutputFile::~OutputFile()
     stream.reset();
 }
 
+juce::String OutputFile::getWriteError() const
+{
+    // A write the system cut short sets no error of its own.
+    const auto cause = stream->getStatus().getErrorMessage();
+    return "cannot write " + path.getFullPathName() + ": "
+         + (cause.isNotEmpty() ? cause : "only part of the data was written (a full disk or a file size limit)");
+}
+
 bool OutputFile::commit (juce::String& error)
 {
     stream->flush();
-    const auto status = stream->getStatus();
-    stream.reset();
 
-    if (status.failed())
+    if (stream->getStatus().failed())
     {
-        error = "cannot write " + path.getFullPathName() + ": " + status.getErrorMessage();
+        error = getWriteError();
         return false;
     }
+
+    stream.reset();
 
     if (! temporary.overwriteTargetFileWithTemporary())
     {

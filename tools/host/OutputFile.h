@@ -23,6 +23,8 @@ public:
     ~OutputFile();
 
     juce::OutputStream& getStream() noexcept { return *stream; }
+    // Why writing failed, once it has.
+    juce::String getWriteError() const;
 
     // Closes the temporary file and moves it over the target.
     bool commit (juce::String& error);

@@ -37,11 +37,5 @@ bool WavFile::write (const juce::File& file, const juce::AudioBuffer<float>& sam
     if (writer == nullptr)
         return false;
 
-    if (! writer->write (samples, samples.getNumSamples()))
-    {
-        error = "cannot write the samples to " + file.getFullPathName();
-        return false;
-    }
-
-    return writer->finish (error);
+    return writer->write (samples, samples.getNumSamples(), error) && writer->finish (error);
 }

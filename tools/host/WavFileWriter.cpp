@@ -56,10 +56,13 @@ WavFileWriter::~WavFileWriter()
     writer.reset();
 }
 
-bool WavFileWriter::write (const juce::AudioBuffer<float>& samples, int numFrames)
+bool WavFileWriter::write (const juce::AudioBuffer<float>& samples, int numFrames, juce::String& error)
 {
     if (! writer->writeFromAudioSampleBuffer (samples, 0, numFrames))
+    {
+        error = output->getWriteError();
         return false;
+    }
 
     framesWritten += numFrames;
     return true;

@@ -24,7 +24,8 @@ public:
 
     ~WavFileWriter();
 
-    bool write (const juce::AudioBuffer<float>& samples, int numFrames);
+    // False, with the file and the cause in `error`, when the samples cannot be written.
+    bool write (const juce::AudioBuffer<float>& samples, int numFrames, juce::String& error);
     bool finish (juce::String& error);
 
     juce::int64 getFramesWritten() const noexcept { return framesWritten; }
