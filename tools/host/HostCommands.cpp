@@ -134,20 +134,9 @@ int HostCommands::render (const HostCommandLine& commandLine)
     if (writer == nullptr)
         return fail (error);
 
-    auto testSignalPosition = 0;
-    const auto readInput = [&] (juce::AudioBuffer<float>& block, int maxFrames)
-    {
-        if (reader != nullptr)
-            return reader->read (block, maxFrames);
-
-        const auto count = juce::jmin (maxFrames, testSignal.getNumSamples() - testSignalPosition);
-
-        for (int channel = 0; channel < block.getNumChannels(); ++channel)
-            block.copyFrom (channel, 0, testSignal, juce::jmin (channel, testSignal.getNumChannels() - 1), testSignalPosition, count);
-
-        testSignalPosition += count;
-        return count;
-    };
+    const auto readInput = reader != nullptr ? PluginHost::InputSource ([&] (juce::AudioBuffer<float>& block, int maxFrames)
+                                                                        { return reader->read (block, maxFrames); })
+                                             : PluginHost::sourceFor (testSignal);
 
     juce::String writeError;
     const auto writeOutput = [&] (const juce::AudioBuffer<float>& block, int numFrames)

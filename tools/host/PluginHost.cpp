@@ -176,24 +176,26 @@ bool PluginHost::render (int numInputChannels, const InputSource& input, int blo
     }
 }
 
+PluginHost::InputSource PluginHost::sourceFor (const juce::AudioBuffer<float>& input)
+{
+    return [&input, position = 0] (juce::AudioBuffer<float>& block, int maxFrames) mutable
+    {
+        const auto count = juce::jmin (maxFrames, input.getNumSamples() - position);
+
+        for (int channel = 0; channel < block.getNumChannels(); ++channel)
+            block.copyFrom (channel, 0, input, channel, position, count);
+
+        position += count;
+        return count;
+    };
+}
+
 juce::AudioBuffer<float> PluginHost::render (const juce::AudioBuffer<float>& input, int blockSize, int extraSamples)
 {
-    const auto inputLength = input.getNumSamples();
-    juce::AudioBuffer<float> output (getNumChannels(), inputLength + juce::jmax (0, extraSamples));
-    auto readPosition = 0, writePosition = 0;
+    juce::AudioBuffer<float> output (getNumChannels(), input.getNumSamples() + juce::jmax (0, extraSamples));
+    auto writePosition = 0;
 
-    render (input.getNumChannels(),
-            [&] (juce::AudioBuffer<float>& block, int maxFrames)
-            {
-                const auto count = juce::jmin (maxFrames, inputLength - readPosition);
-
-                for (int channel = 0; channel < block.getNumChannels(); ++channel)
-                    block.copyFrom (channel, 0, input, channel, readPosition, count);
-
-                readPosition += count;
-                return count;
-            },
-            blockSize, extraSamples,
+    render (input.getNumChannels(), sourceFor (input), blockSize, extraSamples,
             [&] (const juce::AudioBuffer<float>& block, int numFrames)
             {
                 for (int channel = 0; channel < output.getNumChannels(); ++channel)

@@ -54,6 +54,8 @@ public:
     // frames of input; returns how many (fewer only at the end), or -1 when
     // the input fails.
     using InputSource = std::function<int (juce::AudioBuffer<float>& block, int maxFrames)>;
+    // Reads `input` (which must outlive the source) from its start.
+    static InputSource sourceFor (const juce::AudioBuffer<float>& input);
     // Takes each processed block; false stops the render.
     using OutputSink = std::function<bool (const juce::AudioBuffer<float>& block, int numFrames)>;
 
