@@ -1,5 +1,7 @@
 #include "HostCommandLine.h"
 
+#include "WavFileReader.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -209,10 +211,11 @@ juce::String HostCommandLine::applyOption (const juce::String& name, const juce:
 
     if (name == "--rate")
     {
-        const auto number = within (parseNumber (value), 8000.0, 768000.0);
+        const auto number = within (parseNumber (value), WavFileReader::lowestSampleRate, WavFileReader::highestSampleRate);
 
         if (! number.has_value())
-            return invalid() + " (8000 to 768000 Hz)";
+            return invalid() + " (" + juce::String (WavFileReader::lowestSampleRate, 0) + " to "
+                 + juce::String (WavFileReader::highestSampleRate, 0) + " Hz)";
 
         sampleRate = number;
         return {};

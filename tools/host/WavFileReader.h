@@ -15,6 +15,7 @@
 class WavFileReader
 {
 public:
+    // The rates the host renders at, from a file or as --rate gives them.
     static constexpr double lowestSampleRate = 8000.0;
     static constexpr double highestSampleRate = 768000.0;
 
