@@ -11,6 +11,8 @@ cd "$(dirname "$0")/.."
 runs=${1:-500000}
 shift || true
 
+scripts/install-deps.sh build tests fuzz
+
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVOZAREV_BUILD_TOOLS=OFF "-DVOZAREV_SANITIZE=address;undefined" -DVOZAREV_FUZZ=ON >/dev/null
 cmake --build build-fuzz --parallel "$(nproc)" --target vozarev-state-fuzzer

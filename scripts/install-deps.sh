@@ -3,19 +3,28 @@
 # Safe to run again: it does nothing when everything is there.
 set -euo pipefail
 
-packages=(
-    # build
-    cmake ninja-build g++ pkg-config ccache patch juce-modules-source
-    libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
-    libxcursor-dev libxext-dev libxcomposite-dev libxtst-dev libpng-dev libjpeg-dev
-    # tests and benchmarks
-    libgtest-dev libbenchmark-dev xvfb xauth x11-apps imagemagick
-    clang libclang-rt-14-dev
-    fonts-dejavu-core fonts-liberation
+# Usage: scripts/install-deps.sh [group...]   (default: every group)
+# Each script asks for the groups it alone needs.
+declare -A groups=(
+    [build]="cmake ninja-build g++ pkg-config ccache patch juce-modules-source
+             libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
+             libxcursor-dev libxext-dev libxcomposite-dev libxtst-dev libpng-dev libjpeg-dev"
+    # tests and benchmarks (the test tree needs GoogleTest and Google Benchmark to configure)
+    [tests]="libgtest-dev libbenchmark-dev xvfb xauth x11-apps imagemagick fonts-dejavu-core fonts-liberation"
+    # the saved-state fuzz target
+    [fuzz]="clang libclang-rt-14-dev"
     # Windows module: cross toolchain, Wine to test it, sources of libpng/libjpeg
-    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
-    wine wine64 dpkg-dev
+    [windows]="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 dpkg-dev"
 )
+wanted=("$@")
+[ ${#wanted[@]} -gt 0 ] || wanted=(build tests fuzz windows)
+
+packages=()
+for group in "${wanted[@]}"; do
+    [ -n "${groups[$group]+set}" ] || { echo "install-deps.sh: unknown group $group" >&2; exit 2; }
+    read -r -a listed <<< "$(echo ${groups[$group]})"
+    packages+=("${listed[@]}")
+done
 
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
@@ -25,7 +34,9 @@ export DEBIAN_FRONTEND=noninteractive
 # from Debian's source packages, which need a deb-src entry.
 deb_src_list=/etc/apt/sources.list.d/vozarev-deb-src.sources
 needs_update=false
-if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ \
+wants_windows=false
+[[ " ${wanted[*]} " == *" windows "* ]] && wants_windows=true
+if [ "$wants_windows" = true ] && ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ \
    && ! grep -qs '^deb-src' /etc/apt/sources.list; then
     printf '%s\n' \
         'Types: deb-src' \
@@ -52,4 +63,4 @@ else
 fi
 
 # libpng and libjpeg for the Windows module, from Debian's sources (cached).
-"$(dirname "$0")/build-windows-deps.sh" >/dev/null
+[ "$wants_windows" = false ] || "$(dirname "$0")/build-windows-deps.sh" >/dev/null

@@ -20,9 +20,10 @@ host=build/tools/vozarev-host
 "$host" render "$installed" out/wet.wav
 echo "Wrote out/wet.wav"
 
-# A picture of the editor, on the screen there is or on a private Xvfb.
+# A picture of the editor, on the screen there is or, when there is none or it
+# cannot be opened, on a private Xvfb.
 snapshot=("$host" editor "$installed" --snapshot out/editor.png)
-if [ -n "${DISPLAY:-}" ]; then
+if [ -n "${DISPLAY:-}" ] && xwd -root -silent >/dev/null 2>&1; then
     "${snapshot[@]}"
 else
     xvfb-run -a -s "-screen 0 1920x1080x24" "${snapshot[@]}"

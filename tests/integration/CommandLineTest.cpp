@@ -1,6 +1,7 @@
 #include "HostProgram.h"
 #include "IntegrationSetup.h"
 #include "ScratchFolder.h"
+#include "ScreenAccess.h"
 #include "StateRecord.h"
 #include "TestSignal.h"
 #include "WavFile.h"
@@ -111,12 +112,17 @@ TEST_F (CommandLine, BadArgumentsAndUnreadableFilesFailCleanly)
 {
     const auto bundle = IntegrationSetup::bundlePath();
     ASSERT_TRUE (juce::File (pathOf ("not-audio.wav")).replaceWithText ("this is not a WAV file"));
+    // One byte over the limit, sparse where the system allows.
+    {
+        juce::FileOutputStream huge (juce::File (pathOf ("huge.state")));
+        ASSERT_TRUE (huge.openedOk() && huge.setPosition ((juce::int64 { 256 } << 20)) && huge.writeByte (0));
+    }
 
     struct Case
     {
         juce::StringArray arguments;
         int exitCode;
-        const char* message;
+        juce::String message;
     };
 
     const Case cases[] = {
@@ -137,9 +143,14 @@ TEST_F (CommandLine, BadArgumentsAndUnreadableFilesFailCleanly)
         { { "editor", bundle, "--drag", "1,2" }, 2, "--drag" },
         { { "info", "/no/such/plugin.vst3" }, 1, "no such plug-in bundle" },
         { { "info", scratch.getFolder().getFullPathName() }, 1, "no VST3 plug-in found" },
-        { { "info", bundle, "--state", pathOf ("missing.state") }, 1, "cannot read the state file" },
+        { { "info", bundle, "--state", pathOf ("missing.state") }, 1, "cannot read the state file " + pathOf ("missing.state") + ": no such file" },
+        { { "info", bundle, "--state", scratch.getFolder().getFullPathName() }, 1, "cannot read the state file " + scratch.getFolder().getFullPathName() + ": it is a directory" },
+        { { "info", bundle, "--state", pathOf ("huge.state") }, 1, "cannot read the state file " + pathOf ("huge.state") + ": it holds 268435457 bytes, more than the 268435456" },
+       #if ! JUCE_WINDOWS
+        { { "info", bundle, "--state", "/dev/zero" }, 1, "cannot read the state file /dev/zero: it is not a regular file" },
+       #endif
         { { "render", bundle, pathOf ("missing.wav"), pathOf ("o.wav") }, 1, "cannot read" },
-        { { "render", bundle, pathOf ("not-audio.wav"), pathOf ("o.wav") }, 1, "not a usable WAV file" },
+        { { "render", bundle, pathOf ("not-audio.wav"), pathOf ("o.wav") }, 1, "not a WAV file the host can render: it does not start with a RIFF or RF64 WAVE header" },
         { { "render", bundle, pathOf ("no-folder/o.wav") }, 1, "cannot write" },
         { { "save-state", bundle, pathOf ("no-folder/s.state") }, 1, "cannot write" },
     };
@@ -151,4 +162,26 @@ TEST_F (CommandLine, BadArgumentsAndUnreadableFilesFailCleanly)
         EXPECT_EQ (run.exitCode, c.exitCode) << label << "\n" << run.output;
         EXPECT_TRUE (run.output.contains (c.message)) << label << "\n" << run.output;
     }
+}
+
+// The size printed is the PNG's; an editor taller than the screen is cut, and
+// the program says so.
+TEST_F (CommandLine, SnapshotReportsWhatThePictureHolds)
+{
+    if (! ScreenAccess().isOpen())
+        GTEST_SKIP() << "no display: " << ScreenAccess().getProblem();
+
+    const auto run = HostProgram::run ({ "editor", IntegrationSetup::bundlePath(), "--size", "8192x8192", "--snapshot", pathOf ("editor.png") });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    const auto picture = juce::ImageFileFormat::loadFrom (juce::File (pathOf ("editor.png")));
+    ASSERT_TRUE (picture.isValid());
+    EXPECT_TRUE (run.output.contains ("(" + juce::String (picture.getWidth()) + " x " + juce::String (picture.getHeight()) + ")")) << run.output;
+
+    // The editor asked for more than any screen here shows.
+    const auto editorSize = run.output.fromFirstOccurrenceOf ("Editor: ", false, false).upToFirstOccurrenceOf ("\n", false, false);
+    const auto cut = editorSize != juce::String (picture.getWidth()) + " x " + juce::String (picture.getHeight());
+    EXPECT_TRUE (cut) << run.output;
+    EXPECT_EQ (run.output.contains ("warning: the screen shows only " + juce::String (picture.getWidth()) + " x "
+                                    + juce::String (picture.getHeight()) + " of the editor's " + editorSize), cut) << run.output;
 }

@@ -2,7 +2,7 @@
 
 #include "IntegrationSetup.h"
 
-HostProgram::Run HostProgram::run (const juce::StringArray& arguments)
+HostProgram::Run HostProgram::run (const juce::StringArray& arguments, [[maybe_unused]] const juce::String& shellPrelude)
 {
     constexpr int timeoutMilliseconds = 60000;
 
@@ -12,7 +12,7 @@ HostProgram::Run HostProgram::run (const juce::StringArray& arguments)
     // JUCE reports a child killed by a signal as having exited with 0, so a
     // crash would pass for success: a shell in between exits with 128 plus the
     // signal's number instead.
-    juce::StringArray commandLine { "/bin/sh", "-c", "\"$0\" \"$@\"; exit $?", IntegrationSetup::hostProgramPath() };
+    juce::StringArray commandLine { "/bin/sh", "-c", shellPrelude + " \"$0\" \"$@\"; exit $?", IntegrationSetup::hostProgramPath() };
    #endif
     commandLine.addArray (arguments);
 

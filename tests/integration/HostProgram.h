@@ -13,5 +13,7 @@ public:
         juce::String output;
     };
 
-    static Run run (const juce::StringArray& arguments);
+    // `shellPrelude` (POSIX only) runs in the shell that starts the program,
+    // e.g. to set a limit it inherits.
+    static Run run (const juce::StringArray& arguments, const juce::String& shellPrelude = {});
 };

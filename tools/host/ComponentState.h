@@ -12,7 +12,7 @@ namespace Steinberg::Vst
 // JUCE's hosting hands a VST3 plug-in's state around in a form of its own
 // ("VC2!", a size, then XML whose IComponent element holds the component's
 // state in JUCE's base64). Hosts store the component's state itself; these
-// convert between the two.
+// reach it without that detour where JUCE allows.
 class ComponentState
 {
 public:
@@ -20,16 +20,30 @@ public:
     // is not in that form or holds no component state.
     static std::optional<juce::MemoryBlock> unwrap (const juce::MemoryBlock& hostedState);
 
-    // JUCE's hosted form holding the given component bytes (and no edit
-    // controller state, which JUCE's hosting then leaves alone).
-    static juce::MemoryBlock wrap (const juce::MemoryBlock& componentState);
+    // A VST3 preset with room for `stateSize` bytes of component state (at
+    // stateIn): the form in which JUCE's hosting hands a state to the
+    // component and its edit controller as it is (VST3Client::setPreset). The
+    // class ID is filled in by restorePreset.
+    static juce::MemoryBlock makePreset (size_t stateSize);
+    static void* stateIn (juce::MemoryBlock& preset);
+    static size_t stateSizeOf (const juce::MemoryBlock& preset);
+
+    // The class ID in the plug-in's own presets (32 hex digits).
+    static juce::String classIdOf (juce::AudioPluginInstance& instance);
+
+    // Hands a preset to the plug-in: its component's answer first (JUCE's
+    // hosting does not pass it on), then, if it took the state, through JUCE's
+    // hosting, so that the edit controller and the host's view of the
+    // parameters follow.
+    static bool restorePreset (juce::AudioPluginInstance& instance, Steinberg::Vst::IComponent& component,
+                               const juce::String& classId, juce::MemoryBlock& preset);
 
     // The hosted plug-in's component, as a host holds it; null for a plug-in
     // that is not a VST3.
     static Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance& instance);
 
     // Hands the bytes to IComponent::setState; false when the component refuses them.
-    static bool restoreInto (Steinberg::Vst::IComponent& component, const juce::MemoryBlock& componentState);
+    static bool restoreInto (Steinberg::Vst::IComponent& component, const void* componentState, size_t size);
 
 private:
     static constexpr const char* rootTag = "VST3PluginState";

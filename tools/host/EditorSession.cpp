@@ -59,6 +59,10 @@ EditorSession::EditorSession (std::unique_ptr<ScreenAccess> screenAccess, std::u
 
 EditorSession::~EditorSession()
 {
+    // The plug-in's view goes while the window it lives in is still there, and
+    // its windows' last events are handled before that window goes too.
+    window.closeEditor();
+    HostRuntime::pumpMessages (stepMilliseconds);
     window.setVisible (false);
     window.removeFromDesktop();
     HostRuntime::pumpMessages (stepMilliseconds);

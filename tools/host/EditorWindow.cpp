@@ -10,6 +10,14 @@ EditorWindow::EditorWindow (std::unique_ptr<juce::AudioProcessorEditor> editorTo
 
 EditorWindow::~EditorWindow()
 {
+    closeEditor();
+}
+
+void EditorWindow::closeEditor()
+{
+    if (editor == nullptr)
+        return;
+
     removeChildComponent (editor.get());
     editor.reset();
 }

@@ -14,6 +14,9 @@ public:
 
     juce::AudioProcessorEditor& getEditor() noexcept { return *editor; }
 
+    // Closes the editor (the plug-in's view goes) and leaves the window empty.
+    void closeEditor();
+
     void childBoundsChanged (juce::Component* child) override;
 
 private:

@@ -1,5 +1,7 @@
 #include "HostCommandLine.h"
 
+#include "WavFileReader.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -209,10 +211,11 @@ juce::String HostCommandLine::applyOption (const juce::String& name, const juce:
 
     if (name == "--rate")
     {
-        const auto number = within (parseNumber (value), 8000.0, 768000.0);
+        const auto number = within (parseNumber (value), WavFileReader::lowestSampleRate, WavFileReader::highestSampleRate);
 
         if (! number.has_value())
-            return invalid() + " (8000 to 768000 Hz)";
+            return invalid() + " (" + juce::String (WavFileReader::lowestSampleRate, 0) + " to "
+                 + juce::String (WavFileReader::highestSampleRate, 0) + " Hz)";
 
         sampleRate = number;
         return {};
@@ -309,7 +312,8 @@ juce::String HostCommandLine::usage()
            "         [--snapshot out.png] [--save-state FILE]\n"
            "      open the plug-in's editor, click and drag at editor coordinates, grab it\n"
            "settings (applied in this order, before the command runs):\n"
-           "  --state FILE     restore a component state saved by save-state (or by a host)\n"
+           "  --state FILE     restore a component state saved by save-state (or by a host);\n"
+           "                   a regular file of at most " + juce::String (largestStateFile >> 20) + " MiB\n"
            "  --room X  --width X  --damping X  --wet X  --dry X   set a control\n"
            "  --off            switch the effect off\n";
 }

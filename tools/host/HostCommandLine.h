@@ -21,6 +21,8 @@ public:
 
     // Settings applied to the plug-in's state before the command runs.
     juce::String stateFile;
+    // Far beyond any state a plug-in saves, and little enough to hold.
+    static constexpr juce::int64 largestStateFile = juce::int64 { 256 } << 20;
     std::optional<float> roomSize, width, damping, wetLevel, dryLevel;
     bool switchOff = false;
 

@@ -2,13 +2,17 @@
 
 #include "EditorSession.h"
 #include "HostReport.h"
+#include "OutputFile.h"
 #include "PluginHost.h"
 #include "StateRecord.h"
 #include "TestSignal.h"
-#include "WavFile.h"
+#include "WavFileReader.h"
+#include "WavFileWriter.h"
 
 #include <cmath>
 #include <exception>
+#include <filesystem>
+#include <new>
 #include <ostream>
 
 namespace
@@ -47,9 +51,13 @@ int HostCommands::runProgram (const juce::StringArray& arguments)
     {
         return run (*commandLine);
     }
+    catch (const std::bad_alloc&)
+    {
+        return fail ("out of memory running " + commandLine->command);
+    }
     catch (const std::exception& e)
     {
-        return fail (e.what());
+        return fail (commandLine->command + " failed: " + e.what());
     }
 }
 
@@ -76,24 +84,33 @@ int HostCommands::info (const HostCommandLine& commandLine)
 
 int HostCommands::render (const HostCommandLine& commandLine)
 {
-    WavFile::Audio input;
-    auto extraSamples = 0;
+    const auto hasInputFile = commandLine.files.size() == 2;
+    const auto inputFile = hasInputFile ? fileFromArgument (commandLine.files[0]) : juce::File();
+    const auto outputPath = fileFromArgument (commandLine.files[commandLine.files.size() - 1]);
+    juce::Array<juce::File> inputs;
+    std::unique_ptr<WavFileReader> reader;
+    juce::AudioBuffer<float> testSignal;
+    double sampleRate = commandLine.sampleRate.value_or (defaultSampleRate);
+    juce::int64 extraSamples = 0;
+    juce::String error;
 
-    if (commandLine.files.size() == 2)
+    if (hasInputFile)
     {
-        juce::String error;
-        auto audio = WavFile::read (fileFromArgument (commandLine.files[0]), error);
+        inputs.add (inputFile);
+        reader = WavFileReader::open (inputFile, error);
 
-        if (! audio.has_value())
+        if (reader == nullptr)
             return fail (error);
 
-        input = std::move (*audio);
-        extraSamples = static_cast<int> (std::lround (commandLine.tailSeconds * input.sampleRate));
+        if (reader->getWarning().isNotEmpty())
+            err << "vozarev-host: warning: " << inputFile.getFullPathName() << ": " << reader->getWarning() << "\n";
+
+        sampleRate = reader->getSampleRate();
+        extraSamples = static_cast<juce::int64> (std::llround (commandLine.tailSeconds * sampleRate));
     }
     else
     {
-        input.sampleRate = commandLine.sampleRate.value_or (defaultSampleRate);
-        input.samples = TestSignal::create (input.sampleRate);
+        testSignal = TestSignal::create (sampleRate);
     }
 
     const auto host = loadPlugin (commandLine);
@@ -107,18 +124,39 @@ int HostCommands::render (const HostCommandLine& commandLine)
             return fail ("the plug-in refuses the mono layout");
     }
 
-    host->prepare (input.sampleRate, commandLine.blockSize);
-    const auto output = host->render (input.samples, commandLine.blockSize, extraSamples);
-    host->release();
+    // Refused before any work, and replaced only when whole. The state file
+    // is an input too.
+    if (commandLine.stateFile.isNotEmpty())
+        inputs.add (fileFromArgument (commandLine.stateFile));
 
-    const auto outputFile = fileFromArgument (commandLine.files[commandLine.files.size() - 1]);
-    juce::String error;
+    const auto writer = WavFileWriter::create (outputPath, inputs, sampleRate, host->getNumChannels(), error);
 
-    if (! WavFile::write (outputFile, output, input.sampleRate, error))
+    if (writer == nullptr)
         return fail (error);
 
-    out << "Rendered " << output.getNumSamples() << " samples, " << output.getNumChannels() << " channels at "
-        << input.sampleRate << " Hz to " << outputFile.getFullPathName() << "\n";
+    const auto readInput = reader != nullptr ? PluginHost::InputSource ([&] (juce::AudioBuffer<float>& block, int maxFrames)
+                                                                        { return reader->read (block, maxFrames); })
+                                             : PluginHost::sourceFor (testSignal);
+
+    juce::String writeError;
+    const auto writeOutput = [&] (const juce::AudioBuffer<float>& block, int numFrames)
+    {
+        return writer->write (block, numFrames, writeError);
+    };
+
+    const auto numInputChannels = reader != nullptr ? reader->getNumChannels() : testSignal.getNumChannels();
+    host->prepare (sampleRate, commandLine.blockSize);
+    const auto rendered = host->render (numInputChannels, readInput, commandLine.blockSize, extraSamples, writeOutput);
+    host->release();
+
+    if (! rendered)
+        return fail (writeError.isNotEmpty() ? writeError : "cannot read the samples of " + inputFile.getFullPathName());
+
+    if (! writer->finish (error))
+        return fail (error);
+
+    out << "Rendered " << writer->getFramesWritten() << " samples, " << host->getNumChannels() << " channels at "
+        << sampleRate << " Hz to " << outputPath.getFullPathName() << "\n";
     return success;
 }
 
@@ -156,10 +194,14 @@ int HostCommands::editor (const HostCommandLine& commandLine)
         const auto image = session->snapshot();
         const auto file = fileFromArgument (commandLine.snapshotFile);
 
-        if (! writePng (image, file))
-            return fail ("cannot write the snapshot " + file.getFullPathName());
+        if (! writePng (image, file, error))
+            return fail (error);
 
-        out << "Wrote the snapshot to " << file.getFullPathName() << "\n";
+        out << "Wrote the snapshot to " << file.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")\n";
+
+        if (image.getBounds() != bounds.withZeroOrigin())
+            err << "vozarev-host: warning: the screen shows only " << image.getWidth() << " x " << image.getHeight()
+                << " of the editor's " << bounds.getWidth() << " x " << bounds.getHeight() << "\n";
     }
 
     session.reset();
@@ -170,15 +212,27 @@ int HostCommands::editor (const HostCommandLine& commandLine)
     return success;
 }
 
-bool HostCommands::writePng (const juce::Image& image, const juce::File& file)
+bool HostCommands::writePng (const juce::Image& image, const juce::File& file, juce::String& error)
 {
     if (! image.isValid())
+    {
+        error = "cannot write the snapshot " + file.getFullPathName() + ": nothing of the editor is on screen";
+        return false;
+    }
+
+    auto output = OutputFile::create (file, {}, error);
+    juce::PNGImageFormat png;
+
+    if (output == nullptr)
         return false;
 
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat png;
-    return stream.openedOk() && png.writeImageToStream (image, stream);
+    if (! png.writeImageToStream (image, output->getStream()))
+    {
+        error = "cannot write the snapshot " + file.getFullPathName();
+        return false;
+    }
+
+    return output->commit (error);
 }
 
 std::unique_ptr<PluginHost> HostCommands::loadPlugin (const HostCommandLine& commandLine)
@@ -203,15 +257,16 @@ bool HostCommands::applySettings (PluginHost& host, const HostCommandLine& comma
     if (commandLine.stateFile.isNotEmpty())
     {
         const auto file = fileFromArgument (commandLine.stateFile);
-        juce::MemoryBlock state;
+        juce::String error;
+        auto preset = readStateFile (file, error);
 
-        if (! file.existsAsFile() || ! file.loadFileAsData (state))
+        if (! preset.has_value())
         {
-            fail ("cannot read the state file " + file.getFullPathName());
+            fail (error);
             return false;
         }
 
-        if (! host.setComponentState (state))
+        if (! host.restorePreset (*preset))
         {
             fail ("the plug-in refused the state in " + file.getFullPathName());
             return false;
@@ -257,14 +312,56 @@ bool HostCommands::writeState (PluginHost& host, const juce::File& file)
         return false;
     }
 
-    if (! file.replaceWithData (state->getData(), state->getSize()))
+    juce::String error;
+
+    if (! OutputFile::replaceWithData (file, state->getData(), state->getSize(), error))
     {
-        fail ("cannot write " + file.getFullPathName());
+        fail (error);
         return false;
     }
 
     out << "Wrote " << state->getSize() << " bytes of state to " << file.getFullPathName() << "\n";
     return true;
+}
+
+std::optional<juce::MemoryBlock> HostCommands::readStateFile (const juce::File& file, juce::String& error)
+{
+    const auto refuse = [&] (const juce::String& cause)
+    {
+        error = "cannot read the state file " + file.getFullPathName() + ": " + cause;
+        return std::nullopt;
+    };
+
+    std::error_code statusError;
+    const auto status = std::filesystem::status (std::filesystem::u8path (file.getFullPathName().toStdString()), statusError);
+
+    if (status.type() == std::filesystem::file_type::not_found)
+        return refuse ("no such file");
+
+    if (status.type() == std::filesystem::file_type::directory)
+        return refuse ("it is a directory");
+
+    if (status.type() != std::filesystem::file_type::regular)
+        return refuse ("it is not a regular file");
+
+    juce::FileInputStream stream (file);
+
+    if (stream.failedToOpen())
+        return refuse (stream.getStatus().getErrorMessage());
+
+    const auto size = stream.getTotalLength();
+
+    if (size > HostCommandLine::largestStateFile)
+        return refuse ("it holds " + juce::String (size) + " bytes, more than the " + juce::String (HostCommandLine::largestStateFile)
+                       + " a state may have");
+
+    // Read straight into the form it is restored in.
+    auto preset = ComponentState::makePreset (static_cast<size_t> (size));
+
+    if (stream.read (ComponentState::stateIn (preset), static_cast<int> (size)) != static_cast<int> (size))
+        return refuse ("it could not be read whole");
+
+    return preset;
 }
 
 int HostCommands::fail (const juce::String& message)

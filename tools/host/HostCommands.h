@@ -6,6 +6,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 
 class PluginHost;
 
@@ -39,7 +40,10 @@ private:
     std::unique_ptr<PluginHost> loadPlugin (const HostCommandLine&);
     bool applySettings (PluginHost&, const HostCommandLine&);
     bool writeState (PluginHost&, const juce::File&);
-    static bool writePng (const juce::Image&, const juce::File&);
+    static bool writePng (const juce::Image&, const juce::File&, juce::String& error);
+    // A --state file (a regular file of at most a few hundred MB) as a preset
+    // to restore (see ComponentState).
+    static std::optional<juce::MemoryBlock> readStateFile (const juce::File&, juce::String& error);
 
     int fail (const juce::String& message);
 

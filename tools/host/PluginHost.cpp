@@ -38,6 +38,7 @@ std::unique_ptr<PluginHost> PluginHost::load (const juce::String& bundlePath, ju
 PluginHost::PluginHost (std::unique_ptr<juce::AudioPluginInstance> newInstance, const juce::PluginDescription& newDescription)
     : instance (std::move (newInstance)),
       component (ComponentState::componentOf (*instance)),
+      classId (ComponentState::classIdOf (*instance)),
       description (newDescription)
 {
 }
@@ -73,21 +74,23 @@ std::optional<juce::MemoryBlock> PluginHost::getComponentState()
 
 bool PluginHost::setComponentState (const juce::MemoryBlock& componentState)
 {
-    // JUCE's hosting does not pass the component's answer on: ask the component
-    // itself first, then let JUCE's hosting restore it as a host does, so that
-    // the edit controller and the host's view of the parameters follow.
-    if (! restoreComponentState (componentState))
+    auto preset = ComponentState::makePreset (componentState.getSize());
+    componentState.copyTo (ComponentState::stateIn (preset), 0, componentState.getSize());
+    return restorePreset (preset);
+}
+
+bool PluginHost::restorePreset (juce::MemoryBlock& preset)
+{
+    if (component == nullptr || ! ComponentState::restorePreset (*instance, *component, classId, preset))
         return false;
 
-    const auto hostedState = ComponentState::wrap (componentState);
-    instance->setStateInformation (hostedState.getData(), static_cast<int> (hostedState.getSize()));
     HostRuntime::pumpMessages (0);
     return true;
 }
 
 bool PluginHost::restoreComponentState (const juce::MemoryBlock& componentState)
 {
-    return component != nullptr && ComponentState::restoreInto (*component, componentState);
+    return component != nullptr && ComponentState::restoreInto (*component, componentState.getData(), componentState.getSize());
 }
 
 juce::AudioProcessor::BusesLayout PluginHost::layoutOf (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output)
@@ -132,23 +135,75 @@ void PluginHost::process (juce::AudioBuffer<float>& block)
     instance->processBlock (block, noMidi);
 }
 
-juce::AudioBuffer<float> PluginHost::render (const juce::AudioBuffer<float>& input, int blockSize, int extraSamples)
+bool PluginHost::render (int numInputChannels, const InputSource& input, int blockSize, juce::int64 extraSamples, const OutputSink& output)
 {
     const auto numChannels = getNumChannels();
-    const auto totalSamples = input.getNumSamples() + juce::jmax (0, extraSamples);
-    juce::AudioBuffer<float> output (numChannels, totalSamples);
-    output.clear();
+    juce::AudioBuffer<float> inputBlock (juce::jlimit (1, juce::jmax (1, numChannels), numInputChannels), blockSize);
+    juce::AudioBuffer<float> block (numChannels, blockSize);
+    auto inputEnded = numInputChannels < 1;
+    auto silenceLeft = juce::jmax (juce::int64 { 0 }, extraSamples);
 
-    if (input.getNumChannels() > 0)
-        for (int channel = 0; channel < numChannels; ++channel)
-            output.copyFrom (channel, 0, input, juce::jmin (channel, input.getNumChannels() - 1), 0, input.getNumSamples());
-
-    for (int start = 0; start < totalSamples; start += blockSize)
+    for (;;)
     {
-        juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), numChannels, start,
-                                        juce::jmin (blockSize, totalSamples - start));
-        process (block);
+        auto count = 0;
+        block.clear();
+
+        if (! inputEnded)
+        {
+            count = input (inputBlock, blockSize);
+
+            if (count < 0)
+                return false;
+
+            inputEnded = count < blockSize;
+
+            for (int channel = 0; channel < numChannels; ++channel)
+                block.copyFrom (channel, 0, inputBlock, juce::jmin (channel, inputBlock.getNumChannels() - 1), 0, count);
+        }
+
+        const auto silence = static_cast<int> (juce::jmin (static_cast<juce::int64> (blockSize - count), silenceLeft));
+        silenceLeft -= silence;
+        count += silence;
+
+        if (count == 0)
+            return true;
+
+        juce::AudioBuffer<float> processed (block.getArrayOfWritePointers(), numChannels, count);
+        process (processed);
+
+        if (! output (processed, count))
+            return false;
     }
+}
+
+PluginHost::InputSource PluginHost::sourceFor (const juce::AudioBuffer<float>& input)
+{
+    return [&input, position = 0] (juce::AudioBuffer<float>& block, int maxFrames) mutable
+    {
+        const auto count = juce::jmin (maxFrames, input.getNumSamples() - position);
+
+        for (int channel = 0; channel < block.getNumChannels(); ++channel)
+            block.copyFrom (channel, 0, input, channel, position, count);
+
+        position += count;
+        return count;
+    };
+}
+
+juce::AudioBuffer<float> PluginHost::render (const juce::AudioBuffer<float>& input, int blockSize, int extraSamples)
+{
+    juce::AudioBuffer<float> output (getNumChannels(), input.getNumSamples() + juce::jmax (0, extraSamples));
+    auto writePosition = 0;
+
+    render (input.getNumChannels(), sourceFor (input), blockSize, extraSamples,
+            [&] (const juce::AudioBuffer<float>& block, int numFrames)
+            {
+                for (int channel = 0; channel < output.getNumChannels(); ++channel)
+                    output.copyFrom (channel, writePosition, block, channel, 0, numFrames);
+
+                writePosition += numFrames;
+                return true;
+            });
 
     return output;
 }

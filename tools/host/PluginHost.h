@@ -4,6 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,6 +30,9 @@ public:
     // Hands raw component state to the plug-in through IComponent::setState,
     // as a host restoring a project does; false when the plug-in refused it.
     bool setComponentState (const juce::MemoryBlock& componentState);
+    // The same for a state already in a preset (ComponentState::makePreset),
+    // which saves a copy of a large state.
+    bool restorePreset (juce::MemoryBlock& preset);
     // The component's answer alone, without what JUCE's hosting does around it.
     bool restoreComponentState (const juce::MemoryBlock& componentState);
 
@@ -46,10 +50,23 @@ public:
     // Processes one block in place.
     void process (juce::AudioBuffer<float>& block);
 
-    // Runs `input` through the plug-in block by block (prepared first) and
-    // returns the output, `extraSamples` longer than the input. Input channels
-    // are mapped onto the plug-in's: a mono input feeds every channel, extra
-    // input channels are dropped.
+    // Fills the block's channels from its first sample with up to `maxFrames`
+    // frames of input; returns how many (fewer only at the end), or -1 when
+    // the input fails.
+    using InputSource = std::function<int (juce::AudioBuffer<float>& block, int maxFrames)>;
+    // Reads `input` (which must outlive the source) from its start.
+    static InputSource sourceFor (const juce::AudioBuffer<float>& input);
+    // Takes each processed block; false stops the render.
+    using OutputSink = std::function<bool (const juce::AudioBuffer<float>& block, int numFrames)>;
+
+    // Streams the input through the plug-in block by block (prepared first),
+    // then `extraSamples` of silence, so memory does not grow with the
+    // length. Input channels are mapped onto the plug-in's: a mono input
+    // feeds every channel, extra input channels are dropped. False when the
+    // input or the output failed.
+    bool render (int numInputChannels, const InputSource& input, int blockSize, juce::int64 extraSamples, const OutputSink& output);
+
+    // The same for input and output in memory.
     juce::AudioBuffer<float> render (const juce::AudioBuffer<float>& input, int blockSize, int extraSamples = 0);
 
 private:
@@ -59,6 +76,7 @@ private:
 
     std::unique_ptr<juce::AudioPluginInstance> instance;
     Steinberg::Vst::IComponent* component = nullptr;
+    juce::String classId;
     juce::PluginDescription description;
     juce::MidiBuffer noMidi;
     bool prepared = false;

@@ -145,8 +145,13 @@ void ScreenAccess::movePointer (juce::Point<int> screenPosition) { SetCursorPos 
 void ScreenAccess::pressButton() { Native::sendButton (MOUSEEVENTF_LEFTDOWN); }
 void ScreenAccess::releaseButton() { Native::sendButton (MOUSEEVENTF_LEFTUP); }
 
-juce::Image ScreenAccess::grab (juce::Rectangle<int> screenArea)
+juce::Image ScreenAccess::grab (juce::Rectangle<int> wantedArea)
 {
+    // Only what the screens show; beyond them there is nothing to grab.
+    const juce::Rectangle<int> screens { GetSystemMetrics (SM_XVIRTUALSCREEN), GetSystemMetrics (SM_YVIRTUALSCREEN),
+                                         GetSystemMetrics (SM_CXVIRTUALSCREEN), GetSystemMetrics (SM_CYVIRTUALSCREEN) };
+    const auto screenArea = wantedArea.getIntersection (screens);
+
     if (screenArea.isEmpty())
         return {};
 

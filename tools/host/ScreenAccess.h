@@ -22,7 +22,8 @@ public:
     void pressButton();
     void releaseButton();
 
-    // What the screen shows in the given area, in screen pixels.
+    // What the screen shows in the given area, in screen pixels: only the
+    // part of the area on screen.
     juce::Image grab (juce::Rectangle<int> screenArea);
 
 private:

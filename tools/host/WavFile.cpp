@@ -1,35 +1,27 @@
 #include "WavFile.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "WavFileReader.h"
+#include "WavFileWriter.h"
 
 std::optional<WavFile::Audio> WavFile::read (const juce::File& file, juce::String& error)
 {
-    auto stream = file.createInputStream();
+    const auto reader = WavFileReader::open (file, error);
 
-    if (stream == nullptr)
-    {
-        error = "cannot read " + file.getFullPathName();
+    if (reader == nullptr)
         return std::nullopt;
-    }
 
-    juce::WavAudioFormat format;
-    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (stream.release(), true));
-
-    constexpr juce::int64 maximumSamples = std::numeric_limits<int>::max();
-
-    if (reader == nullptr || reader->numChannels < 1 || reader->sampleRate <= 0.0
-        || reader->lengthInSamples > maximumSamples)
+    if (reader->getLengthInFrames() > std::numeric_limits<int>::max())
     {
-        error = "not a usable WAV file: " + file.getFullPathName();
+        error = file.getFullPathName() + " is too long to hold in memory";
         return std::nullopt;
     }
 
     Audio audio;
-    audio.sampleRate = reader->sampleRate;
-    const auto numSamples = static_cast<int> (reader->lengthInSamples);
-    audio.samples.setSize (static_cast<int> (reader->numChannels), numSamples);
+    audio.sampleRate = reader->getSampleRate();
+    const auto numFrames = static_cast<int> (reader->getLengthInFrames());
+    audio.samples.setSize (reader->getNumChannels(), numFrames);
 
-    if (! reader->read (&audio.samples, 0, numSamples, 0, true, true))
+    if (reader->read (audio.samples, numFrames) != numFrames)
     {
         error = "cannot read the samples of " + file.getFullPathName();
         return std::nullopt;
@@ -40,34 +32,10 @@ std::optional<WavFile::Audio> WavFile::read (const juce::File& file, juce::Strin
 
 bool WavFile::write (const juce::File& file, const juce::AudioBuffer<float>& samples, double sampleRate, juce::String& error)
 {
-    file.deleteFile();
-    auto stream = file.createOutputStream();
+    const auto writer = WavFileWriter::create (file, {}, sampleRate, samples.getNumChannels(), error);
 
-    if (stream == nullptr)
-    {
-        error = "cannot write " + file.getFullPathName();
-        return false;
-    }
-
-    constexpr int floatBits = 32;
-    juce::WavAudioFormat format;
-    std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream.get(), sampleRate,
-                                                                             static_cast<unsigned int> (samples.getNumChannels()),
-                                                                             floatBits, {}, 0));
     if (writer == nullptr)
-    {
-        error = "cannot write a WAV file with " + juce::String (samples.getNumChannels()) + " channels at "
-              + juce::String (sampleRate) + " Hz";
         return false;
-    }
 
-    stream.release(); // the writer owns it now
-
-    if (! writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples()))
-    {
-        error = "cannot write the samples to " + file.getFullPathName();
-        return false;
-    }
-
-    return true;
+    return writer->write (samples, samples.getNumSamples(), error) && writer->finish (error);
 }

@@ -5,7 +5,8 @@
 
 #include <optional>
 
-// Reading any WAV file JUCE understands, and writing 32-bit float WAV.
+// A whole WAV file in memory (for short files): read as WavFileReader reads,
+// written as WavFileWriter writes.
 class WavFile
 {
 public:
