@@ -82,6 +82,17 @@ namespace StoredState
             return count (0);
         }
 
+        // A root holding `numChildren` bare trees.
+        TreeBytes& withChildren (int numChildren)
+        {
+            name (privateDataName).count (0).count (numChildren);
+
+            for (int i = 0; i < numChildren; ++i)
+                name ("a").count (0).count (0);
+
+            return *this;
+        }
+
         // A root whose one property, "Bypass", holds an array of `numElements`
         // copies of `element`.
         TreeBytes& withArray (int numElements, const juce::var& element = {})
