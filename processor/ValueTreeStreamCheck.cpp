@@ -23,9 +23,11 @@ namespace
 
     // RFC 3629's well-formed, shortest-form UTF-8: no stray continuation byte,
     // no overlong form, no surrogate, nothing above U+10FFFF, no sequence cut
-    // off by the end. JUCE decodes anything else to another, often shorter,
-    // name and files that in its process-wide pool of names, where it spoils
-    // what every instance in the process saves from then on.
+    // off by the end. JUCE keeps a name's bytes but compares names by what it
+    // decodes from them, and decodes anything else as something shorter or
+    // other: "Bypass" followed by 0x80 compares equal to "Bypass". Filed first
+    // in JUCE's process-wide pool of names, such a name stands in for the real
+    // one in what every instance in the process saves from then on.
     bool isWellFormedUtf8 (const unsigned char* text, const unsigned char* end) noexcept
     {
         while (text < end)

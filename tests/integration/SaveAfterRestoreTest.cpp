@@ -57,8 +57,8 @@ namespace
         juce::MemoryBlock block;
     };
 
-    // Names that end in bytes that are not well-formed UTF-8, in the first
-    // block this process's module ever reads.
+    // Names with bytes that are not well-formed UTF-8, in the first block the
+    // module reads in this process.
     const NameCase nameCases[] = {
         { "StrayContinuationByte", TreeBytes().name (privateDataName).count (1).name ("Bypass\x80").value (true).count (0).bytes() },
         { "OverlongNulInTheType", TreeBytes().name ("JUCEPrivateData\xc0\x80").count (1).name ("Bypass").value (true).count (0).bytes() },
