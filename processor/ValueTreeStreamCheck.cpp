@@ -21,6 +21,51 @@ namespace
         undefinedMarker = 9
     };
 
+    // RFC 3629's well-formed, shortest-form UTF-8: no stray continuation byte,
+    // no overlong form, no surrogate, nothing above U+10FFFF, no sequence cut
+    // off by the end. JUCE keeps a name's bytes but compares names by what it
+    // decodes from them, and decodes anything else as something shorter or
+    // other: "Bypass" followed by 0x80 compares equal to "Bypass". Filed first
+    // in JUCE's process-wide pool of names, such a name stands in for the real
+    // one in what every instance in the process saves from then on.
+    bool isWellFormedUtf8 (const unsigned char* text, const unsigned char* end) noexcept
+    {
+        while (text < end)
+        {
+            const auto lead = *text++;
+
+            if (lead < 0x80)
+                continue;
+
+            // How many continuation bytes follow, and the range the first of
+            // them must lie in to rule out overlong forms, surrogates and
+            // code points above U+10FFFF.
+            size_t numContinuations = 0;
+            unsigned char firstLow = 0x80;
+            unsigned char firstHigh = 0xbf;
+
+            if (lead >= 0xc2 && lead <= 0xdf)       numContinuations = 1;
+            else if (lead == 0xe0)                  { numContinuations = 2; firstLow = 0xa0; }
+            else if (lead == 0xed)                  { numContinuations = 2; firstHigh = 0x9f; }
+            else if (lead >= 0xe1 && lead <= 0xef)  numContinuations = 2;
+            else if (lead == 0xf0)                  { numContinuations = 3; firstLow = 0x90; }
+            else if (lead >= 0xf1 && lead <= 0xf3)  numContinuations = 3;
+            else if (lead == 0xf4)                  { numContinuations = 3; firstHigh = 0x8f; }
+            else                                    return false;
+
+            if (static_cast<size_t> (end - text) < numContinuations || *text < firstLow || *text > firstHigh)
+                return false;
+
+            for (size_t i = 1; i < numContinuations; ++i)
+                if ((text[i] & 0xc0) != 0x80)
+                    return false;
+
+            text += numContinuations;
+        }
+
+        return true;
+    }
+
     class ByteReader
     {
     public:
@@ -84,12 +129,12 @@ namespace
             return true;
         }
 
-        // A tree type or property name: a non-empty, NUL-terminated string.
+        // A tree type or property name: a non-empty, NUL-terminated UTF-8 string.
         bool skipName() noexcept
         {
             const auto* terminator = static_cast<const unsigned char*> (std::memchr (bytes + pos, 0, remaining()));
 
-            if (terminator == nullptr || terminator == bytes + pos)
+            if (terminator == nullptr || terminator == bytes + pos || ! isWellFormedUtf8 (bytes + pos, terminator))
                 return false;
 
             pos = static_cast<size_t> (terminator - bytes) + 1;
@@ -180,7 +225,7 @@ namespace
         {
             size_t length = 0;
 
-            if (! reader.readCount (length))
+            if (++values > ValueTreeStreamCheck::maxValues || ! reader.readCount (length))
                 return false;
 
             if (length == 0)
@@ -226,6 +271,7 @@ namespace
         std::array<Level, ValueTreeStreamCheck::maxDepth> levels;
         int depth = 0;
         int names = 0;
+        int values = 0;
     };
 }
 

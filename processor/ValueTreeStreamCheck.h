@@ -8,8 +8,9 @@
 // recurses once per nesting level, and reads on past the end as zeros.
 //
 // It accepts exactly one tree that ends where the bytes end, with every count
-// and length inside the bytes, and refuses the rest. It never recurses, never
-// allocates, and reads each byte at most once.
+// and length inside the bytes and every name well-formed, shortest-form UTF-8,
+// and refuses the rest. It never recurses, never allocates, and reads each
+// byte at most twice.
 class ValueTreeStreamCheck
 {
 public:
@@ -21,6 +22,11 @@ public:
     // in a sorted global pool and each property in a list that it searches
     // linearly, so its time grows with the square of their number.
     static constexpr int maxNames = 1024;
+
+    // Property values and array elements, all told. JUCE's reader turns each
+    // one (a single byte in the stream, at the least) into a var of 16 bytes
+    // and more; this keeps a restore's memory near the block's size.
+    static constexpr int maxValues = 1024;
 
     static bool isWellFormed (const void* data, size_t sizeInBytes) noexcept;
 };

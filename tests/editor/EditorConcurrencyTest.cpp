@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -72,27 +74,81 @@ bool audioMovesOn (const AudioThread& audio)
 
     return true;
 }
+
+// Stands in as JUCE's default look-and-feel, which the editor's sliders ask
+// for their text boxes while they are built inside createEditor. Armed, the
+// first such call waits there until the audio thread has completed blocks:
+// audio that createEditor stops can never show them, however busy the
+// machine, and the wait only ends by its deadline, long enough to rule out a
+// thread merely kept waiting for a core.
+class AudioWitness : public juce::LookAndFeel_V4
+{
+public:
+    explicit AudioWitness (const AudioThread& audioToWatch) : audio (audioToWatch)
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (this);
+    }
+
+    ~AudioWitness() override
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    }
+
+    void arm() { armed = true; witnessed.reset(); }
+
+    // Whether audio blocks completed inside the armed createEditor; nothing
+    // when nothing asked for a text box there.
+    std::optional<bool> audioRanInside() const { return witnessed; }
+
+    juce::Label* createSliderTextBox (juce::Slider& slider) override
+    {
+        if (std::exchange (armed, false))
+            witnessed = blocksComplete();
+
+        return juce::LookAndFeel_V4::createSliderTextBox (slider);
+    }
+
+private:
+    bool blocksComplete() const
+    {
+        // One block may have been between its lock and its count when the wait began.
+        const auto before = audio.blocksDone();
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+
+        while (audio.blocksDone() < before + 2)
+        {
+            if (std::chrono::steady_clock::now() > giveUp)
+                return false;
+
+            std::this_thread::sleep_for (std::chrono::microseconds (100));
+        }
+
+        return true;
+    }
+
+    const AudioThread& audio;
+    bool armed = false;
+    std::optional<bool> witnessed;
+};
 } // namespace
 
 TEST (EditorWhileAudioRuns, OpeningAndClosingNeverStopsTheAudio)
 {
     VozarevReverbAudioProcessor processor;
     AudioThread audio (processor);
+    AudioWitness witness (audio);
 
-    // With the image cache empty the opening decodes every picture, as the
-    // first one in a session does: far longer than a block. One block may
-    // have been under way when it began; more must complete before it ends.
+    // The first opening decodes every picture (the image cache is empty), as
+    // the first one in a session does; the later ones take them from the cache.
     juce::ImageCache::releaseUnusedImages();
-    {
-        const auto blocksBefore = audio.blocksDone();
-        const std::unique_ptr<juce::AudioProcessorEditor> coldOpened (processor.createEditor());
-        EXPECT_GE (audio.blocksDone() - blocksBefore, 2u) << "blocks completed while the editor was built";
-    }
 
     for (int round = 0; round < 20; ++round)
     {
+        witness.arm();
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
         ASSERT_NE (editor, nullptr);
+        ASSERT_TRUE (witness.audioRanInside().has_value()) << "nothing asked JUCE's default look-and-feel for a text box";
+        ASSERT_TRUE (*witness.audioRanInside()) << "round " << round << ": no audio blocks completed while the editor was built";
         EXPECT_TRUE (audioMovesOn (audio)) << "round " << round;
 
         AppGUIProbe gui (VozarevReverbAudioProcessorEditorProbe::appGUI (*dynamic_cast<VozarevReverbAudioProcessorEditor*> (editor.get())));

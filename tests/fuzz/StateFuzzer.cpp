@@ -4,20 +4,18 @@
 // are compiled into this program, under AddressSanitizer and
 // UndefinedBehaviorSanitizer, so a read outside the input is a report.
 //
-// Beyond "no crash, no hang", a refused state must leave the instance exactly
-// as it was: the saved bytes before and after must match.
+// Beyond "no crash, no hang": a refused state must leave the instance exactly
+// as it was (the saved bytes before and after must match), and after a state
+// that is taken, what the instance then saves must restore in another instance
+// and save the same bytes there: a restore must not spoil later saves, through
+// the process-wide state JUCE keeps or otherwise.
+#include "RawComponent.h"
 #include "StoredState.h"
-
-JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wzero-as-null-pointer-constant", "-Wshadow", "-Wsign-conversion", "-Wpedantic", "-Wextra", "-Woverloaded-virtual", "-Wshadow-field")
-#include <pluginterfaces/base/ipluginbase.h>
-#include <pluginterfaces/vst/ivstcomponent.h>
-#include <public.sdk/source/common/memorystream.h>
-JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
+#include <utility>
 
 extern "C" Steinberg::IPluginFactory* PLUGIN_API GetPluginFactory();
 extern "C" bool ModuleEntry (void*);
@@ -25,86 +23,73 @@ extern "C" bool ModuleExit();
 
 namespace
 {
-    using Bytes = std::vector<std::uint8_t>;
+    [[noreturn]] void failWith (const char* message)
+    {
+        std::fprintf (stderr, "state fuzzer: %s\n", message);
+        std::abort();
+    }
 
-    // One instance of the audio module, made through the factory as a host makes it.
-    class ComponentUnderTest
+    // The module, entered as a host enters it, for the whole run.
+    class ModuleUnderTest
     {
     public:
-        ComponentUnderTest()
+        ModuleUnderTest()
         {
             ModuleEntry (nullptr);
             factory = GetPluginFactory();
-            Steinberg::PClassInfo info {};
-            factory->getClassInfo (0, &info);
-            void* created = nullptr;
-            factory->createInstance (info.cid, Steinberg::Vst::IComponent::iid, &created);
-            component = static_cast<Steinberg::Vst::IComponent*> (created);
-
-            if (component == nullptr || component->initialize (nullptr) != Steinberg::kResultTrue)
-                failWith ("cannot create the plug-in's component");
         }
 
-        ~ComponentUnderTest()
+        ~ModuleUnderTest()
         {
-            component->terminate();
-            component->release();
             factory->release();
             ModuleExit();
         }
 
-        bool restore (const void* data, size_t size)
-        {
-            // The stream reads the input where it lies, so ASan sees any read past its end.
-            Steinberg::MemoryStream stream (const_cast<void*> (data), static_cast<Steinberg::TSize> (size));
-            return component->setState (&stream) == Steinberg::kResultTrue;
-        }
-
-        Bytes save()
-        {
-            Steinberg::MemoryStream stream;
-
-            if (component->getState (&stream) != Steinberg::kResultTrue)
-                failWith ("getState failed");
-
-            const auto* data = reinterpret_cast<const std::uint8_t*> (stream.getData());
-            return Bytes (data, data + stream.getSize());
-        }
-
-        [[noreturn]] static void failWith (const char* message)
-        {
-            std::fprintf (stderr, "state fuzzer: %s\n", message);
-            std::abort();
-        }
+        Steinberg::IPluginFactory& getFactory() { return *factory; }
 
     private:
         Steinberg::IPluginFactory* factory = nullptr;
-        Steinberg::Vst::IComponent* component = nullptr;
     };
 
     // Settings unlike the defaults, bypass engaged: what a refused state must keep.
-    Bytes settledState()
+    juce::MemoryBlock settledState()
     {
         juce::MemoryOutputStream record;
 
         for (const auto value : { 0.9f, 0.1f, 0.8f, 0.3f, 0.6f, 1.0f })
             record.writeFloat (value);
 
-        const auto state = StoredState::withPrivateBlock (record.getMemoryBlock(), StoredState::bypassBlock (true));
-        const auto* data = static_cast<const std::uint8_t*> (state.getData());
-        return Bytes (data, data + state.getSize());
+        return StoredState::withPrivateBlock (record.getMemoryBlock(), StoredState::bypassBlock (true));
+    }
+
+    juce::MemoryBlock saveOf (RawComponent& component)
+    {
+        auto saved = component.save();
+
+        if (! saved.has_value())
+            failWith ("getState failed");
+
+        return std::move (*saved);
     }
 
     struct Fixture
     {
         Fixture()
         {
-            if (! component.restore (settled.data(), settled.size()) || component.save() != settled)
-                ComponentUnderTest::failWith ("the settled state does not come back as it went in");
+            if (! component.isValid() || ! another.isValid())
+                failWith ("cannot create the plug-in's component");
+
+            if (! component.restore (settled) || saveOf (component) != settled)
+                failWith ("the settled state does not come back as it went in");
         }
 
-        ComponentUnderTest component;
-        const Bytes settled = settledState();
+        ModuleUnderTest module;
+        RawComponent component { module.getFactory() };
+        // Made once: making and ending an instance waits on JUCE's own message
+        // thread (milliseconds each), which would stretch the run many times over.
+        // Names JUCE pools reach every instance of the process alike.
+        RawComponent another { module.getFactory() };
+        const juce::MemoryBlock settled = settledState();
     };
 }
 
@@ -114,12 +99,17 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 
     if (! fixture.component.restore (data, size))
     {
-        if (fixture.component.save() != fixture.settled)
-            ComponentUnderTest::failWith ("a refused state changed the instance");
+        if (saveOf (fixture.component) != fixture.settled)
+            failWith ("a refused state changed the instance");
 
         return 0;
     }
 
-    fixture.component.restore (fixture.settled.data(), fixture.settled.size());
+    const auto saved = saveOf (fixture.component);
+
+    if (! fixture.another.restore (saved) || saveOf (fixture.another) != saved)
+        failWith ("what the instance saved after taking a state does not restore in another instance as it was");
+
+    fixture.component.restore (fixture.settled);
     return 0;
 }

@@ -15,50 +15,8 @@ namespace
     using StoredState::bypassBlock;
     using StoredState::bytesOf;
     using StoredState::privateDataName;
+    using StoredState::TreeBytes;
     using StoredState::withPrivateBlock;
-
-    // A value tree in stream form written byte by byte, so that damage can be
-    // placed exactly.
-    class TreeBytes
-    {
-    public:
-        TreeBytes& name (const char* text) { stream.writeString (text); return *this; }
-        TreeBytes& count (int value) { stream.writeCompressedInt (value); return *this; }
-        TreeBytes& value (const juce::var& v) { v.writeToStream (stream); return *this; }
-
-        TreeBytes& raw (std::initializer_list<int> bytes)
-        {
-            for (const auto byte : bytes)
-                stream.writeByte (static_cast<char> (byte));
-
-            return *this;
-        }
-
-        // `levels` trees, each the only child of the one before.
-        TreeBytes& nested (int levels)
-        {
-            for (int level = 1; level < levels; ++level)
-                name ("a").count (0).count (1);
-
-            return name ("a").count (0).count (0);
-        }
-
-        // A root holding `numProperties` properties with distinct names.
-        TreeBytes& withProperties (int numProperties)
-        {
-            name (privateDataName).count (numProperties);
-
-            for (int i = 0; i < numProperties; ++i)
-                name (("p" + juce::String (i)).toRawUTF8()).value (true);
-
-            return count (0);
-        }
-
-        juce::MemoryBlock bytes() const { return stream.getMemoryBlock(); }
-
-    private:
-        juce::MemoryOutputStream stream;
-    };
 
     const juce::MemoryBlock restoredRecord = IntegrationSetup::floatBytes ({ 0.125f, 0.875f, 0.25f, 0.0f, 1.0f, 0.0f });
 
@@ -94,6 +52,7 @@ TEST_F (DamagedState, IsRefusedWholeAndLosesNothing)
     const auto recordSize = static_cast<juce::int64> (restoredRecord.getSize());
     const auto maxDepth = ValueTreeStreamCheck::maxDepth;
     const auto maxNames = ValueTreeStreamCheck::maxNames;
+    const auto maxValues = ValueTreeStreamCheck::maxValues;
 
     const StoredCase cases[] = {
         // The size in front of the name.
@@ -124,6 +83,14 @@ TEST_F (DamagedState, IsRefusedWholeAndLosesNothing)
         { "children nested 300,000 deep", withPrivateBlock (restoredRecord, TreeBytes().nested (300000).bytes()) },
         { "trees nested one deeper than allowed", withPrivateBlock (restoredRecord, TreeBytes().nested (maxDepth + 1).bytes()) },
         { "one name more than allowed", withPrivateBlock (restoredRecord, TreeBytes().withProperties (maxNames).bytes()) },
+        { "one value more than allowed", withPrivateBlock (restoredRecord, TreeBytes().withArray (maxValues).bytes()) },
+        // Names that are not well-formed, shortest-form UTF-8 (a fresh process
+        // each: SavedStateAfterRestore).
+        { "name with a stray continuation byte", withPrivateBlock (restoredRecord, TreeBytes().name (privateDataName).count (1).name ("By\x80pass").value (true).count (0).bytes()) },
+        { "type with an overlong slash", withPrivateBlock (restoredRecord, TreeBytes().name ("JUCE\xc0\xafPrivateData").count (0).count (0).bytes()) },
+        { "name with a surrogate", withPrivateBlock (restoredRecord, TreeBytes().name (privateDataName).count (1).name ("Bypass\xed\xa0\x80").value (true).count (0).bytes()) },
+        { "name above U+10FFFF", withPrivateBlock (restoredRecord, TreeBytes().name (privateDataName).count (1).name ("Bypass\xf4\x90\x80\x80").value (true).count (0).bytes()) },
+        { "name with a lead byte no encoding uses", withPrivateBlock (restoredRecord, TreeBytes().name (privateDataName).count (1).name ("Bypass\xf8\x88\x80\x80\x80").value (true).count (0).bytes()) },
     };
 
     for (const auto& c : cases)
@@ -155,6 +122,8 @@ TEST_F (DamagedState, WellFormedBlocksAreTaken)
         { "every kind of value, and a child", withPrivateBlock (restoredRecord, bytesOf (everyKind)) },
         { "trees nested as deep as allowed", withPrivateBlock (restoredRecord, TreeBytes().nested (ValueTreeStreamCheck::maxDepth).bytes()) },
         { "as many names as allowed", withPrivateBlock (restoredRecord, TreeBytes().withProperties (ValueTreeStreamCheck::maxNames - 1).bytes()) },
+        { "as many values as allowed", withPrivateBlock (restoredRecord, TreeBytes().withArray (ValueTreeStreamCheck::maxValues - 1).bytes()) },
+        { "names in UTF-8 of every length", withPrivateBlock (restoredRecord, TreeBytes().name ("Priv\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\x9b\xf4\x8f\xbf\xbf").count (1).name ("\xed\x9f\xbf\xee\x80\x80").value (true).count (0).bytes()) },
         { "an empty block", withPrivateBlock (restoredRecord, {}) },
     };
 

@@ -44,4 +44,77 @@ namespace StoredState
     {
         return bytesOf (juce::ValueTree (privateDataName, { { "Bypass", bypassed } }));
     }
+
+    // A value tree in stream form written byte by byte, so that damage can be
+    // placed exactly. Names go in as the bytes given, malformed UTF-8 included.
+    class TreeBytes
+    {
+    public:
+        TreeBytes& name (const char* bytes) { stream.write (bytes, std::strlen (bytes) + 1); return *this; }
+        TreeBytes& count (int value) { stream.writeCompressedInt (value); return *this; }
+        TreeBytes& value (const juce::var& v) { v.writeToStream (stream); return *this; }
+
+        TreeBytes& raw (std::initializer_list<int> bytes)
+        {
+            for (const auto byte : bytes)
+                stream.writeByte (static_cast<char> (byte));
+
+            return *this;
+        }
+
+        // `levels` trees, each the only child of the one before.
+        TreeBytes& nested (int levels)
+        {
+            for (int level = 1; level < levels; ++level)
+                name ("a").count (0).count (1);
+
+            return name ("a").count (0).count (0);
+        }
+
+        // A root holding `numProperties` properties with distinct names.
+        TreeBytes& withProperties (int numProperties)
+        {
+            name (privateDataName).count (numProperties);
+
+            for (int i = 0; i < numProperties; ++i)
+                name (("p" + juce::String (i)).toRawUTF8()).value (true);
+
+            return count (0);
+        }
+
+        // A root holding `numChildren` bare trees.
+        TreeBytes& withChildren (int numChildren)
+        {
+            name (privateDataName).count (0).count (numChildren);
+
+            for (int i = 0; i < numChildren; ++i)
+                name ("a").count (0).count (0);
+
+            return *this;
+        }
+
+        // A root whose one property, "Bypass", holds an array of `numElements`
+        // copies of `element`.
+        TreeBytes& withArray (int numElements, const juce::var& element = {})
+        {
+            juce::MemoryOutputStream one;
+            element.writeToStream (one);
+
+            juce::MemoryOutputStream elements;
+            elements.writeCompressedInt (numElements);
+
+            for (int i = 0; i < numElements; ++i)
+                elements.write (one.getData(), one.getDataSize());
+
+            name (privateDataName).count (1).name ("Bypass");
+            count (1 + static_cast<int> (elements.getDataSize())).raw ({ 7 });
+            stream << elements.getMemoryBlock();
+            return count (0);
+        }
+
+        juce::MemoryBlock bytes() const { return stream.getMemoryBlock(); }
+
+    private:
+        juce::MemoryOutputStream stream;
+    };
 }
