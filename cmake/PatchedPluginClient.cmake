@@ -13,7 +13,8 @@ function(vozarev_use_patched_plugin_client)
     set(copy_root "${CMAKE_BINARY_DIR}/juce-patched")
     set(copy "${copy_root}/juce_audio_plugin_client")
 
-    file(GLOB patches "${PROJECT_SOURCE_DIR}/cmake/juce-patches/*.patch")
+    # CONFIGURE_DEPENDS: a patch added later reconfigures an existing build too.
+    file(GLOB patches CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/juce-patches/*.patch")
     list(SORT patches)
     set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${patches})
 

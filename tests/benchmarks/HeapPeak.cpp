@@ -1,4 +1,5 @@
 #include "HeapPeak.h"
+#include "LibcAllocator.h"
 
 #include <malloc.h>
 
@@ -44,15 +45,8 @@ size_t HeapPeak::stopWatching() noexcept
     return static_cast<size_t> (peak.load());
 }
 
-// The C library's own entry points, under the names it exports for exactly this use.
 extern "C"
 {
-void* __libc_malloc (size_t);
-void* __libc_calloc (size_t, size_t);
-void* __libc_realloc (void*, size_t);
-void __libc_free (void*);
-void* __libc_memalign (size_t, size_t);
-
 void* malloc (size_t size) noexcept
 {
     auto* block = __libc_malloc (size);

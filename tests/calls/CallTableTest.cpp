@@ -4,6 +4,7 @@
 // process-wide state. The module comes from its exports alone, as a host
 // loads it; under the sanitizer build a read or write outside memory fails
 // the row even where the answer looks right.
+#include "QueriedInterface.h"
 #include "RawPluginModule.h"
 #include "CallTableModule.h"
 
@@ -271,17 +272,6 @@ namespace
     };
 
     //==============================================================================
-    template <typename Interface>
-    Interface* queried (FUnknown* object, const TUID iid)
-    {
-        void* result = nullptr;
-
-        if (object == nullptr || object->queryInterface (iid, &result) != kResultOk)
-            return nullptr;
-
-        return static_cast<Interface*> (result);
-    }
-
     using Channels = std::vector<std::vector<float>>;
 
     // An ordinary signal: a decaying tone and a little noise, well inside full scale.

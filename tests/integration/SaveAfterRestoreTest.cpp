@@ -1,5 +1,6 @@
 #include "IntegrationSetup.h"
-#include "RawModule.h"
+#include "RawComponent.h"
+#include "RawPluginModule.h"
 #include "StoredState.h"
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wzero-as-null-pointer-constant", "-Wshadow", "-Wsign-conversion", "-Wpedantic", "-Wextra", "-Woverloaded-virtual")
@@ -24,19 +25,26 @@ namespace
 
     const juce::MemoryBlock restoredRecord = IntegrationSetup::floatBytes ({ 0.125f, 0.875f, 0.25f, 0.0f, 1.0f, 0.0f });
 
-    std::unique_ptr<RawModule> openModule()
+    std::unique_ptr<RawPluginModule> openModule()
     {
-        juce::String error;
-        auto module = RawModule::open (IntegrationSetup::bundlePath(), error);
-        EXPECT_NE (module, nullptr) << error;
-        return module;
+        const auto bundle = juce::File::getCurrentWorkingDirectory().getChildFile (IntegrationSetup::bundlePath());
+        auto module = std::make_unique<RawPluginModule> (RawPluginModule::moduleFileInBundle (bundle.getFullPathName().toStdString()));
+        EXPECT_TRUE (module->isLoaded()) << module->getError();
+        return module->isLoaded() ? std::move (module) : nullptr;
+    }
+
+    std::unique_ptr<RawComponent> createComponent (RawPluginModule& module)
+    {
+        auto component = std::make_unique<RawComponent> (*module.getFactory());
+        EXPECT_TRUE (component->isValid()) << "cannot make the module's audio component";
+        return component->isValid() ? std::move (component) : nullptr;
     }
 
     // A new instance saves what a fresh one saves; `instance`'s next save
     // restores in it and in the new one, each saving the same bytes again.
-    void expectSavesRestore (RawModule& module, RawComponent& instance)
+    void expectSavesRestore (RawPluginModule& module, RawComponent& instance)
     {
-        const auto another = module.createComponent();
+        const auto another = createComponent (module);
         ASSERT_NE (another, nullptr);
         EXPECT_EQ (another->save(), withPrivateBlock (IntegrationSetup::floatBytes ({ 0.5f, 0.5f, 0.5f, 0.5f, 0.75f, 1.0f }),
                                                       StoredState::bypassBlock (false)))
@@ -126,7 +134,7 @@ TEST_P (SaveAfterRestoringAName, RestoresInTheSameInstanceAndInANewOne)
 {
     const auto module = openModule();
     ASSERT_NE (module, nullptr);
-    const auto instance = module->createComponent();
+    const auto instance = createComponent (*module);
     ASSERT_NE (instance, nullptr);
 
     instance->restore (withPrivateBlock (restoredRecord, GetParam().block));
@@ -142,7 +150,7 @@ TEST_P (StateReadInPieces, RestoresWhole)
 {
     const auto module = openModule();
     ASSERT_NE (module, nullptr);
-    const auto instance = module->createComponent();
+    const auto instance = createComponent (*module);
     ASSERT_NE (instance, nullptr);
 
     const auto stored = withPrivateBlock (restoredRecord, StoredState::bypassBlock (true));

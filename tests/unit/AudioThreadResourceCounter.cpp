@@ -1,4 +1,5 @@
 #include "AudioThreadResourceCounter.h"
+#include "LibcAllocator.h"
 
 #include <pthread.h>
 
@@ -40,14 +41,9 @@ AudioThreadResourceCounter::Counts AudioThreadResourceCounter::stopWatching() no
     return { heapCalls.load(), locks.load() };
 }
 
-// The C library's own entry points, under the names it exports for exactly this use.
+// The C library's own lock entry points, under the names it exports for exactly this use.
 extern "C"
 {
-void* __libc_malloc (size_t);
-void* __libc_calloc (size_t, size_t);
-void* __libc_realloc (void*, size_t);
-void __libc_free (void*);
-void* __libc_memalign (size_t, size_t);
 int __pthread_mutex_lock (pthread_mutex_t*);
 int __pthread_mutex_trylock (pthread_mutex_t*);
 int __pthread_rwlock_rdlock (pthread_rwlock_t*);

@@ -1,4 +1,5 @@
 #include "HostedInstance.h"
+#include "QueriedInterface.h"
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstmessage.h>
@@ -9,17 +10,6 @@ using namespace Steinberg;
 
 namespace
 {
-template <typename Interface>
-Interface* queried (FUnknown* object, const TUID iid)
-{
-    void* found = nullptr;
-
-    if (object == nullptr || object->queryInterface (iid, &found) != kResultOk)
-        return nullptr;
-
-    return static_cast<Interface*> (found);
-}
-
 // Connects or disconnects the two sides' connection points, each to the other.
 void link (Vst::IComponent* component, Vst::IEditController* controller, bool connect)
 {
