@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+scripts/install-deps.sh build tests
 scripts/build.sh build >/dev/null
 
 mapfile -t benchmarks < <(find build/tests -type f -name '*-benchmark' -perm -u+x | sort)

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+scripts/install-deps.sh build tests windows
 scripts/build.sh build
 
 bundle="build/VozarevReverb_artefacts/Release/VST3/Vozarev Reverb.vst3"

@@ -42,15 +42,7 @@ namespace
         elements.writeCompressedInt (1);
         elements.writeByte (42);
 
-        juce::MemoryOutputStream block;
-        block.writeString (StoredState::privateDataName);
-        block.writeCompressedInt (1);
-        block.writeString ("Bypass");
-        block.writeCompressedInt (1 + static_cast<int> (elements.getDataSize()));
-        block.writeByte (7); // an array
-        block << elements;
-        block.writeCompressedInt (0);
-        return withPrivateBlock (record, block.getMemoryBlock());
+        return withPrivateBlock (record, TreeBytes().withArrayOf (elements.getMemoryBlock()).bytes());
     }
 
     struct StoredCase
@@ -120,7 +112,7 @@ int main (int argc, char** argv)
     const HostRuntime runtime;
     benchmark::Initialize (&argc, argv);
 
-    const auto bundle = juce::SystemStats::getEnvironmentVariable ("VOZAREV_BUNDLE", BuiltPaths::bundle);
+    const juce::String bundle (BuiltPaths::bundleUnderTest());
     const auto baselineBundle = juce::SystemStats::getEnvironmentVariable ("VOZAREV_BASELINE_BUNDLE", {});
     std::vector<std::unique_ptr<PluginHost>> hosts;
 

@@ -4,9 +4,10 @@
 // process-wide state. The module comes from its exports alone, as a host
 // loads it; under the sanitizer build a read or write outside memory fails
 // the row even where the answer looks right.
+#include "BuiltPaths.h"
+#include "HostObject.h"
 #include "QueriedInterface.h"
 #include "RawPluginModule.h"
-#include "CallTableModule.h"
 
 #include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/vst/ivstattributes.h>
@@ -36,37 +37,7 @@ using namespace Steinberg;
 
 namespace
 {
-    // The audio module's class: "Duru" "Rere" in its last two words.
-    const TUID componentClass = INLINE_UID (0xABCDEF01, 0x9182FAEB, 0x44757275, 0x52657265);
-
     //==============================================================================
-    // Host-side objects the plug-in is handed. They live on the test's stack
-    // and outlive every call, so counting references serves nothing.
-    template <typename Interface>
-    class HostObject : public Interface
-    {
-    public:
-        virtual ~HostObject() = default;
-
-        tresult PLUGIN_API queryInterface (const TUID queriedIid, void** object) override
-        {
-            if (std::memcmp (queriedIid, FUnknown_iid, sizeof (TUID)) == 0 || std::memcmp (queriedIid, ownIid(), sizeof (TUID)) == 0)
-            {
-                *object = static_cast<Interface*> (this);
-                return kResultOk;
-            }
-
-            *object = nullptr;
-            return kNoInterface;
-        }
-
-        uint32 PLUGIN_API addRef() override { return 1; }
-        uint32 PLUGIN_API release() override { return 1; }
-
-    protected:
-        virtual const char* ownIid() const = 0;
-    };
-
     // Reads through the host's bytes, as a host's stream does.
     class ByteStream final : public HostObject<IBStream>
     {
@@ -118,8 +89,6 @@ namespace
             *pos = static_cast<int64> (position);
             return kResultOk;
         }
-
-        void rewind() { position = 0; }
 
     private:
         const char* ownIid() const override { return IBStream_iid; }
@@ -329,7 +298,9 @@ namespace
     public:
         explicit Instance (const RawPluginModule& moduleIn, FUnknown* hostContext = nullptr) : module (moduleIn)
         {
-            component = module.createInstanceAs<Vst::IComponent> (componentClass, Vst::IComponent_iid);
+            PClassInfo audioClass {};
+            findAudioEffectClass (*module.getFactory(), audioClass);
+            component = module.createInstanceAs<Vst::IComponent> (audioClass.cid, Vst::IComponent_iid);
             EXPECT_NE (component, nullptr);
             EXPECT_EQ (component->initialize (hostContext), kResultOk);
             processor = queried<Vst::IAudioProcessor> (component, Vst::IAudioProcessor_iid);
@@ -509,7 +480,7 @@ namespace
             ASSERT_TRUE (module.isLoaded()) << module.getError();
         }
 
-        RawPluginModule module { CallTableModule::moduleFile() };
+        RawPluginModule module { RawPluginModule::moduleFileInBundle (BuiltPaths::bundleUnderTest()) };
     };
 }
 

@@ -53,21 +53,28 @@ void timeMaking (benchmark::State& state, bool cold, Make&& make)
     }
 }
 
-// Times painting the component whole onto a canvas of its size, optionally
-// clipped to a part of it.
-void timePainting (benchmark::State& state, juce::Component& component,
-                   std::optional<juce::Rectangle<int>> clip = std::nullopt)
+// Times painting the component whole onto a canvas of its size times `scale`,
+// as a display of that scale factor does, optionally clipped to a part of it.
+// Returns the canvas.
+juce::Image timePainting (benchmark::State& state, juce::Component& component,
+                          std::optional<juce::Rectangle<int>> clip = std::nullopt, float scale = 1.0f)
 {
-    juce::Image canvas (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    juce::Image canvas (juce::Image::ARGB,
+                        juce::roundToInt (static_cast<float> (component.getWidth()) * scale),
+                        juce::roundToInt (static_cast<float> (component.getHeight()) * scale), true);
 
     for (auto _ : state)
     {
         juce::Graphics g (canvas);
+        if (! juce::approximatelyEqual (scale, 1.0f))
+            g.addTransform (juce::AffineTransform::scale (scale));
         if (clip.has_value())
             g.reduceClipRegion (*clip);
         component.paintEntireComponent (g, false);
         benchmark::ClobberMemory();
     }
+
+    return canvas;
 }
 
 // The benchmark's two arguments as the component's width and height.
@@ -158,18 +165,7 @@ void paintLargestEditor (benchmark::State& state)
     editor.setSize (limits->getMaximumWidth(), limits->getMaximumHeight());
 
     const auto before = residentBytes();
-    juce::Image canvas (juce::Image::ARGB,
-                        juce::roundToInt (static_cast<float> (editor.getWidth()) * largestHostScaleFactor),
-                        juce::roundToInt (static_cast<float> (editor.getHeight()) * largestHostScaleFactor), true);
-
-    for (auto _ : state)
-    {
-        juce::Graphics g (canvas);
-        g.addTransform (juce::AffineTransform::scale (largestHostScaleFactor));
-        editor.paintEntireComponent (g, false);
-        benchmark::ClobberMemory();
-    }
-
+    auto canvas = timePainting (state, editor, std::nullopt, largestHostScaleFactor);
     const auto after = residentBytes();
     const juce::Image::BitmapData pixels (canvas, juce::Image::BitmapData::readOnly);
     state.counters["width_px"] = canvas.getWidth();

@@ -57,22 +57,35 @@ private:
     std::thread thread;
 };
 
-// Waits on the message thread until the audio thread has completed more blocks.
-bool audioMovesOn (const AudioThread& audio)
+// Whether the audio thread completes more blocks before `deadline` passes,
+// calling `step` between looks.
+template <typename Step>
+bool waitForBlocks (const AudioThread& audio, std::chrono::seconds deadline, Step&& step)
 {
+    // One block may have been between its lock and its count when the wait began.
     const auto before = audio.blocksDone();
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+    const auto giveUp = std::chrono::steady_clock::now() + deadline;
 
     while (audio.blocksDone() < before + 2)
     {
         if (std::chrono::steady_clock::now() > giveUp)
             return false;
 
-        deliverPendingMessages();
-        std::this_thread::yield();
+        step();
     }
 
     return true;
+}
+
+// Waits on the message thread, delivering its messages, until the audio
+// thread has completed more blocks.
+bool audioMovesOn (const AudioThread& audio)
+{
+    return waitForBlocks (audio, std::chrono::seconds (20), []
+    {
+        deliverPendingMessages();
+        std::this_thread::yield();
+    });
 }
 
 // Stands in as JUCE's default look-and-feel, which the editor's sliders ask
@@ -102,30 +115,15 @@ public:
 
     juce::Label* createSliderTextBox (juce::Slider& slider) override
     {
+        // Inside createEditor no messages are delivered: the wait only sleeps.
         if (std::exchange (armed, false))
-            witnessed = blocksComplete();
+            witnessed = waitForBlocks (audio, std::chrono::seconds (10),
+                                       [] { std::this_thread::sleep_for (std::chrono::microseconds (100)); });
 
         return juce::LookAndFeel_V4::createSliderTextBox (slider);
     }
 
 private:
-    bool blocksComplete() const
-    {
-        // One block may have been between its lock and its count when the wait began.
-        const auto before = audio.blocksDone();
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-
-        while (audio.blocksDone() < before + 2)
-        {
-            if (std::chrono::steady_clock::now() > giveUp)
-                return false;
-
-            std::this_thread::sleep_for (std::chrono::microseconds (100));
-        }
-
-        return true;
-    }
-
     const AudioThread& audio;
     bool armed = false;
     std::optional<bool> witnessed;

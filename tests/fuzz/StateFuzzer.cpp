@@ -51,17 +51,6 @@ namespace
         Steinberg::IPluginFactory* factory = nullptr;
     };
 
-    // Settings unlike the defaults, bypass engaged: what a refused state must keep.
-    juce::MemoryBlock settledState()
-    {
-        juce::MemoryOutputStream record;
-
-        for (const auto value : { 0.9f, 0.1f, 0.8f, 0.3f, 0.6f, 1.0f })
-            record.writeFloat (value);
-
-        return StoredState::withPrivateBlock (record.getMemoryBlock(), StoredState::bypassBlock (true));
-    }
-
     juce::MemoryBlock saveOf (RawComponent& component)
     {
         auto saved = component.save();
@@ -89,7 +78,8 @@ namespace
         // thread (milliseconds each), which would stretch the run many times over.
         // Names JUCE pools reach every instance of the process alike.
         RawComponent another { module.getFactory() };
-        const juce::MemoryBlock settled = settledState();
+        // What a refused state must keep.
+        const juce::MemoryBlock settled = StoredState::settled();
     };
 }
 

@@ -1,3 +1,4 @@
+#include "HostCommandLine.h"
 #include "HostProgram.h"
 #include "IntegrationSetup.h"
 #include "ScratchFolder.h"
@@ -115,7 +116,7 @@ TEST_F (CommandLine, BadArgumentsAndUnreadableFilesFailCleanly)
     // One byte over the limit, sparse where the system allows.
     {
         juce::FileOutputStream huge (juce::File (pathOf ("huge.state")));
-        ASSERT_TRUE (huge.openedOk() && huge.setPosition ((juce::int64 { 256 } << 20)) && huge.writeByte (0));
+        ASSERT_TRUE (huge.openedOk() && huge.setPosition (HostCommandLine::largestStateFile) && huge.writeByte (0));
     }
 
     struct Case

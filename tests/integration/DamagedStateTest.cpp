@@ -29,13 +29,12 @@ namespace
         {
             host = IntegrationSetup::loadPlugin();
             ASSERT_NE (host, nullptr);
-            settled = withPrivateBlock (IntegrationSetup::floatBytes ({ 0.9f, 0.1f, 0.8f, 0.3f, 0.6f, 1.0f }), bypassBlock (true));
             ASSERT_TRUE (host->setComponentState (settled));
             ASSERT_EQ (host->getComponentState(), settled);
         }
 
         std::unique_ptr<PluginHost> host;
-        juce::MemoryBlock settled;
+        const juce::MemoryBlock settled = StoredState::settled();
     };
 
     struct StoredCase
@@ -85,7 +84,7 @@ TEST_F (DamagedState, IsRefusedWholeAndLosesNothing)
         { "one name more than allowed", withPrivateBlock (restoredRecord, TreeBytes().withProperties (maxNames).bytes()) },
         { "one value more than allowed", withPrivateBlock (restoredRecord, TreeBytes().withArray (maxValues).bytes()) },
         // Names that are not well-formed, shortest-form UTF-8 (a fresh process
-        // each: SavedStateAfterRestore).
+        // each: SaveAfterRestoringAName).
         { "name with a stray continuation byte", withPrivateBlock (restoredRecord, TreeBytes().name (privateDataName).count (1).name ("By\x80pass").value (true).count (0).bytes()) },
         { "type with an overlong slash", withPrivateBlock (restoredRecord, TreeBytes().name ("JUCE\xc0\xafPrivateData").count (0).count (0).bytes()) },
         { "name with a surrogate", withPrivateBlock (restoredRecord, TreeBytes().name (privateDataName).count (1).name ("Bypass\xed\xa0\x80").value (true).count (0).bytes()) },

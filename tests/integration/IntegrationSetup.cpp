@@ -1,6 +1,7 @@
 #include "IntegrationSetup.h"
 
 #include "BuiltPaths.h"
+#include "StoredState.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace
 
 juce::String IntegrationSetup::bundlePath()
 {
-    return fromEnvironment ("VOZAREV_BUNDLE", BuiltPaths::bundle);
+    return BuiltPaths::bundleUnderTest();
 }
 
 juce::String IntegrationSetup::hostProgramPath()
@@ -33,12 +34,5 @@ std::unique_ptr<PluginHost> IntegrationSetup::loadPlugin()
 
 juce::MemoryBlock IntegrationSetup::floatBytes (std::initializer_list<float> values)
 {
-    juce::MemoryBlock bytes;
-    {
-        juce::MemoryOutputStream stream (bytes, false);
-
-        for (const auto value : values)
-            stream.writeFloat (value);
-    }
-    return bytes;
+    return StoredState::record (values);
 }

@@ -16,7 +16,6 @@ public:
     // A fresh instance of the plug-in; fails the test when it cannot load.
     static std::unique_ptr<PluginHost> loadPlugin();
 
-    // Little-endian 32-bit floats, one after the other: a state record in
-    // the plug-in's field order (room size, width, damping, wet, dry, switch).
+    // A state record of these values: StoredState::record.
     static juce::MemoryBlock floatBytes (std::initializer_list<float> values);
 };

@@ -3,10 +3,6 @@
 #include "RawPluginModule.h"
 #include "StoredState.h"
 
-JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wzero-as-null-pointer-constant", "-Wshadow", "-Wsign-conversion", "-Wpedantic", "-Wextra", "-Woverloaded-virtual")
-#include <pluginterfaces/base/ibstream.h>
-JUCE_END_IGNORE_WARNINGS_GCC_LIKE
-
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -6,9 +6,12 @@
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wzero-as-null-pointer-constant", "-Wshadow", "-Wsign-conversion", "-Wpedantic", "-Wextra", "-Woverloaded-virtual", "-Wshadow-field")
 #include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <public.sdk/source/common/memorystream.h>
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+#include "QueriedInterface.h"
 
 // One instance of a module's audio component, made through the module's
 // factory and driven by raw VST3 calls, as a host drives it: nothing but these
@@ -21,7 +24,7 @@ public:
         Steinberg::PClassInfo info {};
         void* created = nullptr;
 
-        if (factory.getClassInfo (0, &info) == Steinberg::kResultOk
+        if (findAudioEffectClass (factory, info)
             && factory.createInstance (info.cid, Steinberg::Vst::IComponent::iid, &created) == Steinberg::kResultOk)
             component = static_cast<Steinberg::Vst::IComponent*> (created);
 

@@ -3,6 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <cstring>
+#include <initializer_list>
 
 // The bytes a host stores for one instance: the plug-in's record, then the
 // block JUCE's VST3 client appends (an int64 zero, its value tree, the tree's
@@ -43,6 +44,25 @@ namespace StoredState
     inline juce::MemoryBlock bypassBlock (bool bypassed)
     {
         return bytesOf (juce::ValueTree (privateDataName, { { "Bypass", bypassed } }));
+    }
+
+    // Little-endian 32-bit floats, one after the other: a state record in
+    // the plug-in's field order (room size, width, damping, wet, dry, switch).
+    inline juce::MemoryBlock record (std::initializer_list<float> values)
+    {
+        juce::MemoryOutputStream stream;
+
+        for (const auto value : values)
+            stream.writeFloat (value);
+
+        return stream.getMemoryBlock();
+    }
+
+    // Settings unlike the defaults, bypass engaged: an instance set to these
+    // shows whether a refused state changed anything.
+    inline juce::MemoryBlock settled()
+    {
+        return withPrivateBlock (record ({ 0.9f, 0.1f, 0.8f, 0.3f, 0.6f, 1.0f }), bypassBlock (true));
     }
 
     // A value tree in stream form written byte by byte, so that damage can be
@@ -106,9 +126,16 @@ namespace StoredState
             for (int i = 0; i < numElements; ++i)
                 elements.write (one.getData(), one.getDataSize());
 
+            return withArrayOf (elements.getMemoryBlock());
+        }
+
+        // A root whose one property, "Bypass", holds an array whose stream
+        // form (its element count, then its elements) is `countedElements`.
+        TreeBytes& withArrayOf (const juce::MemoryBlock& countedElements)
+        {
             name (privateDataName).count (1).name ("Bypass");
-            count (1 + static_cast<int> (elements.getDataSize())).raw ({ 7 });
-            stream << elements.getMemoryBlock();
+            count (1 + static_cast<int> (countedElements.getSize())).raw ({ 7 });
+            stream << countedElements;
             return count (0);
         }
 

@@ -18,17 +18,10 @@ tresult PLUGIN_API HostPlugFrame::resizeView (IPlugView* view, ViewRect* newSize
 
 tresult PLUGIN_API HostPlugFrame::queryInterface (const TUID interfaceId, void** object)
 {
-    if (FUnknownPrivate::iidEqual (interfaceId, IPlugFrame_iid) || FUnknownPrivate::iidEqual (interfaceId, FUnknown_iid))
-    {
-        *object = static_cast<IPlugFrame*> (this);
-        return kResultOk;
-    }
-
    #if defined(__linux__)
     if (hostRunLoop != nullptr && FUnknownPrivate::iidEqual (interfaceId, Linux::IRunLoop_iid))
         return hostRunLoop->queryInterface (interfaceId, object);
    #endif
 
-    *object = nullptr;
-    return kNoInterface;
+    return HostObject::queryInterface (interfaceId, object);
 }

@@ -68,16 +68,9 @@ tresult PLUGIN_API HostRunLoop::unregisterTimer (Linux::ITimerHandler* handler)
     return kResultTrue;
 }
 
-tresult PLUGIN_API HostRunLoop::queryInterface (const TUID interfaceId, void** object)
+const char* HostRunLoop::ownIid() const
 {
-    if (FUnknownPrivate::iidEqual (interfaceId, Linux::IRunLoop_iid) || FUnknownPrivate::iidEqual (interfaceId, FUnknown_iid))
-    {
-        *object = static_cast<Linux::IRunLoop*> (this);
-        return kResultOk;
-    }
-
-    *object = nullptr;
-    return kNoInterface;
+    return Linux::IRunLoop_iid;
 }
 
 void HostRunLoop::serveOnce (std::chrono::milliseconds wait)
@@ -126,16 +119,9 @@ void HostRunLoop::serveOnce (std::chrono::milliseconds wait)
 
 #else
 
-tresult PLUGIN_API HostRunLoop::queryInterface (const TUID interfaceId, void** object)
+const char* HostRunLoop::ownIid() const
 {
-    if (FUnknownPrivate::iidEqual (interfaceId, FUnknown_iid))
-    {
-        *object = static_cast<FUnknown*> (this);
-        return kResultOk;
-    }
-
-    *object = nullptr;
-    return kNoInterface;
+    return FUnknown_iid;
 }
 
 void HostRunLoop::serveOnce (std::chrono::milliseconds wait)

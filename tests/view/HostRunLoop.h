@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HostObject.h"
+
 #include <pluginterfaces/gui/iplugview.h>
 
 #include <chrono>
@@ -17,7 +19,7 @@
 // plug-ins through their plug frame: their file descriptors and timers are
 // served by the thread that pumps it, as a Linux host's UI thread serves them.
 // On Windows it dispatches the thread's window messages and offers nothing.
-class HostRunLoop final : public HostRunLoopInterface
+class HostRunLoop final : public HostObject<HostRunLoopInterface>
 {
 public:
    #if defined(__linux__)
@@ -29,17 +31,14 @@ public:
     Steinberg::tresult PLUGIN_API unregisterTimer (Steinberg::Linux::ITimerHandler* handler) override;
    #endif
 
-    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID interfaceId, void** object) override;
-    // Lives as long as the host; plug-ins' references change nothing.
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
     // Serves what is ready until `done` answers true or the time is up;
     // answers what `done` last answered.
     bool pumpUntil (const std::function<bool()>& done, std::chrono::milliseconds limit);
     void pumpFor (std::chrono::milliseconds duration);
 
 private:
+    const char* ownIid() const override;
+
     // Serves what is ready, waiting for something at most `wait`.
     void serveOnce (std::chrono::milliseconds wait);
 

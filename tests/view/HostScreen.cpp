@@ -9,12 +9,8 @@
 
 namespace
 {
-constexpr unsigned long parentColour = 0xff00ff;
-constexpr unsigned long unpaintedColour = 0x000000;
 constexpr unsigned int parentWidth = 7200;
 constexpr unsigned int parentHeight = 12000;
-// Every fifth pixel across and down.
-constexpr int sampleStep = 5;
 
 // As hosts do: an error a plug-in's request causes is not the end of the host.
 int ignoreError (Display*, XErrorEvent*)
@@ -49,7 +45,7 @@ HostScreen::WindowHandle HostScreen::makeParentWindow()
 {
     auto* display = displayOf (native);
     const auto window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, parentWidth, parentHeight,
-                                             0, 0, parentColour);
+                                             0, 0, parentPixel);
     XMapWindow (display, window);
     XSync (display, False);
     return static_cast<WindowHandle> (window);
@@ -100,20 +96,7 @@ double HostScreen::drawnShare (WindowHandle parent, Size area) const
     if (image == nullptr)
         return 0.0;
 
-    long sampled = 0, drawn = 0;
-
-    for (int y = 0; y < height; y += sampleStep)
-    {
-        for (int x = 0; x < width; x += sampleStep)
-        {
-            const auto pixel = XGetPixel (image, x, y) & 0xffffff;
-            ++sampled;
-
-            if (pixel != parentColour && pixel != unpaintedColour)
-                ++drawn;
-        }
-    }
-
+    const auto share = shareDrawn (width, height, [image] (int x, int y) { return XGetPixel (image, x, y); });
     XDestroyImage (image);
-    return static_cast<double> (drawn) / static_cast<double> (sampled);
+    return share;
 }

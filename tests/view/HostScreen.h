@@ -45,5 +45,32 @@ public:
     double drawnShare (WindowHandle parent, Size area) const;
 
 private:
+    // The parent windows' colour and the black of an unpainted view, as 0xRRGGBB.
+    static constexpr std::uint32_t parentPixel = 0xff00ff;
+    static constexpr std::uint32_t unpaintedPixel = 0x000000;
+
+    // The drawn share of a `width` x `height` image whose pixels `pixelAt (x, y)`
+    // reads as 0x..RRGGBB: every fifth pixel across and down is looked at.
+    template <typename PixelAt>
+    static double shareDrawn (int width, int height, PixelAt&& pixelAt)
+    {
+        constexpr int sampleStep = 5;
+        long sampled = 0, drawn = 0;
+
+        for (int y = 0; y < height; y += sampleStep)
+        {
+            for (int x = 0; x < width; x += sampleStep)
+            {
+                const auto pixel = static_cast<std::uint32_t> (pixelAt (x, y)) & 0xffffff;
+                ++sampled;
+
+                if (pixel != parentPixel && pixel != unpaintedPixel)
+                    ++drawn;
+            }
+        }
+
+        return sampled > 0 ? static_cast<double> (drawn) / static_cast<double> (sampled) : 0.0;
+    }
+
     void* native = nullptr;
 };

@@ -8,12 +8,6 @@
 
 namespace
 {
-constexpr COLORREF parentColour = RGB (255, 0, 255);
-// A DIB's 32-bit pixels read as 0x00RRGGBB.
-constexpr std::uint32_t parentPixel = 0xff00ff;
-constexpr std::uint32_t unpaintedPixel = 0x000000;
-// Every fifth pixel across and down.
-constexpr int sampleStep = 5;
 const wchar_t* const parentClassName = L"VozarevViewTestParent";
 
 HWND windowOf (HostScreen::WindowHandle handle) noexcept
@@ -27,7 +21,7 @@ HostScreen::HostScreen()
     WNDCLASSW windowClass {};
     windowClass.lpfnWndProc = DefWindowProcW;
     windowClass.hInstance = GetModuleHandleW (nullptr);
-    windowClass.hbrBackground = CreateSolidBrush (parentColour);
+    windowClass.hbrBackground = CreateSolidBrush (RGB ((parentPixel >> 16) & 0xff, (parentPixel >> 8) & 0xff, parentPixel & 0xff));
     windowClass.lpszClassName = parentClassName;
     RegisterClassW (&windowClass);
     native = windowClass.hInstance;
@@ -98,22 +92,12 @@ double HostScreen::drawnShare (WindowHandle parent, Size area) const
         BitBlt (memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
         GdiFlush();
 
+        // A DIB's 32-bit pixels read as 0x00RRGGBB.
         const auto* pixels = static_cast<const std::uint32_t*> (bits);
-        long sampled = 0, drawn = 0;
-
-        for (int y = 0; y < height; y += sampleStep)
+        share = shareDrawn (width, height, [pixels, width] (int x, int y)
         {
-            for (int x = 0; x < width; x += sampleStep)
-            {
-                const auto pixel = pixels[static_cast<std::size_t> (y) * static_cast<std::size_t> (width) + static_cast<std::size_t> (x)] & 0xffffff;
-                ++sampled;
-
-                if (pixel != parentPixel && pixel != unpaintedPixel)
-                    ++drawn;
-            }
-        }
-
-        share = static_cast<double> (drawn) / static_cast<double> (sampled);
+            return pixels[static_cast<std::size_t> (y) * static_cast<std::size_t> (width) + static_cast<std::size_t> (x)];
+        });
         SelectObject (memory, previous);
         DeleteObject (bitmap);
     }

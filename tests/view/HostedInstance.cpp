@@ -1,10 +1,7 @@
 #include "HostedInstance.h"
 #include "QueriedInterface.h"
 
-#include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstmessage.h>
-
-#include <cstring>
 
 using namespace Steinberg;
 
@@ -45,13 +42,10 @@ HostedInstance::HostedInstance (const RawPluginModule& module)
     if (factory == nullptr)
         return;
 
-    for (int32 index = 0; index < factory->countClasses() && component == nullptr; ++index)
-    {
-        PClassInfo info {};
+    PClassInfo audioClass {};
 
-        if (factory->getClassInfo (index, &info) == kResultOk && std::strcmp (info.category, kVstAudioEffectClass) == 0)
-            component = module.createInstanceAs<Vst::IComponent> (info.cid, Vst::IComponent_iid);
-    }
+    if (findAudioEffectClass (*factory, audioClass))
+        component = module.createInstanceAs<Vst::IComponent> (audioClass.cid, Vst::IComponent_iid);
 
     TUID controllerId {};
 
@@ -137,5 +131,10 @@ std::optional<HostScreen::Size> HostedInstance::reportedSize() const
     if (plugView == nullptr || plugView->getSize (&size) != kResultTrue)
         return std::nullopt;
 
-    return HostScreen::Size { size.getWidth(), size.getHeight() };
+    return sizeOf (size);
+}
+
+HostScreen::Size HostedInstance::sizeOf (const ViewRect& rect)
+{
+    return { rect.getWidth(), rect.getHeight() };
 }

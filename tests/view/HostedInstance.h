@@ -36,6 +36,8 @@ public:
     // What the view's getSize answers.
     std::optional<HostScreen::Size> reportedSize() const;
 
+    static HostScreen::Size sizeOf (const Steinberg::ViewRect& rect);
+
 private:
     Steinberg::Vst::IComponent* component = nullptr;
     Steinberg::Vst::IEditController* controller = nullptr;

@@ -17,10 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace
@@ -65,17 +63,12 @@ Step hostRefusesResizes() { return { Step::Kind::hostRefusesResizes, {}, 1.0f, t
 
 struct Row
 {
-    Row (const char* rowName, std::vector<Step> rowSteps, std::optional<Size> endSize = std::nullopt, bool keepsOpeningSize = false)
-        : name (rowName), steps (std::move (rowSteps)), endsAt (endSize), keepsItsOpeningSize (keepsOpeningSize)
-    {
-    }
-
     const char* name;
     std::vector<Step> steps;
     // The size the view reports at the end; unset: any size within the limits.
-    std::optional<Size> endsAt;
+    std::optional<Size> endsAt {};
     // The view ends at the size it opened at.
-    bool keepsItsOpeningSize;
+    bool keepsItsOpeningSize = false;
 };
 
 std::ostream& operator<< (std::ostream& out, const Row& row)
@@ -116,12 +109,6 @@ const std::vector<Row> rows {
     { "resize_refused", { hostRefusesResizes(), scale (1.5f, true) }, std::nullopt, true },
 };
 
-std::string moduleFile()
-{
-    const char* bundle = std::getenv ("VOZAREV_BUNDLE");
-    return RawPluginModule::moduleFileInBundle (bundle != nullptr ? bundle : BuiltPaths::bundle);
-}
-
 int limitAt (int size, float factor)
 {
     return static_cast<int> (std::ceil (static_cast<double> (size) * static_cast<double> (factor)));
@@ -150,11 +137,6 @@ bool waitUntilDrawn (HostRunLoop& loop, const HostScreen& screen, const HostedIn
         share = screen.drawnShare (instance.parentWindow(), size);
         return share >= drawnShareWanted;
     }, 20s);
-}
-
-Size sizeOf (const Steinberg::ViewRect& rect)
-{
-    return { rect.getWidth(), rect.getHeight() };
 }
 
 // What a row's steps act on, in the child, and the problems they find.
@@ -289,7 +271,7 @@ int runRow (const Row& row, const FreshProcess::Report& report)
         return 2;
     }
 
-    RawPluginModule module (moduleFile());
+    RawPluginModule module (RawPluginModule::moduleFileInBundle (BuiltPaths::bundleUnderTest()));
 
     if (! module.isLoaded())
     {
@@ -314,8 +296,8 @@ int runRow (const Row& row, const FreshProcess::Report& report)
         const auto opening = instance.reportedSize().value_or (Size {});
 
         // The host granted the size the editor asked for as it opened: the view has it.
-        if (const auto asked = frame.lastRequest(); asked.has_value() && sizeOf (*asked) != opening)
-            host.problem ("the editor asked for " + sizeOf (*asked).text() + " as it opened, was granted it and took "
+        if (const auto asked = frame.lastRequest(); asked.has_value() && HostedInstance::sizeOf (*asked) != opening)
+            host.problem ("the editor asked for " + HostedInstance::sizeOf (*asked).text() + " as it opened, was granted it and took "
                           + opening.text());
 
         double share = 0.0;

@@ -35,6 +35,11 @@ namespace
     constexpr size_t classIdSize = 32;
     constexpr size_t chunkListSize = 28;
 
+    size_t stateSizeOf (const juce::MemoryBlock& preset)
+    {
+        return preset.getSize() - presetHeaderSize - chunkListSize;
+    }
+
     struct PresetVisitor : public juce::ExtensionsVisitor
     {
         explicit PresetVisitor (const juce::MemoryBlock* presetToWrite) : toWrite (presetToWrite) {}
@@ -75,11 +80,6 @@ juce::MemoryBlock ComponentState::makePreset (size_t stateSize)
 void* ComponentState::stateIn (juce::MemoryBlock& preset)
 {
     return static_cast<char*> (preset.getData()) + presetHeaderSize;
-}
-
-size_t ComponentState::stateSizeOf (const juce::MemoryBlock& preset)
-{
-    return preset.getSize() - presetHeaderSize - chunkListSize;
 }
 
 juce::String ComponentState::classIdOf (juce::AudioPluginInstance& instance)

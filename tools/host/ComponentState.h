@@ -26,7 +26,6 @@ public:
     // class ID is filled in by restorePreset.
     static juce::MemoryBlock makePreset (size_t stateSize);
     static void* stateIn (juce::MemoryBlock& preset);
-    static size_t stateSizeOf (const juce::MemoryBlock& preset);
 
     // The class ID in the plug-in's own presets (32 hex digits).
     static juce::String classIdOf (juce::AudioPluginInstance& instance);

@@ -214,8 +214,7 @@ juce::String HostCommandLine::applyOption (const juce::String& name, const juce:
         const auto number = within (parseNumber (value), WavFileReader::lowestSampleRate, WavFileReader::highestSampleRate);
 
         if (! number.has_value())
-            return invalid() + " (" + juce::String (WavFileReader::lowestSampleRate, 0) + " to "
-                 + juce::String (WavFileReader::highestSampleRate, 0) + " Hz)";
+            return invalid() + " (" + WavFileReader::describeSampleRates() + ")";
 
         sampleRate = number;
         return {};

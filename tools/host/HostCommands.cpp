@@ -3,6 +3,7 @@
 #include "EditorSession.h"
 #include "HostReport.h"
 #include "OutputFile.h"
+#include "PathCheck.h"
 #include "PluginHost.h"
 #include "StateRecord.h"
 #include "TestSignal.h"
@@ -11,7 +12,6 @@
 
 #include <cmath>
 #include <exception>
-#include <filesystem>
 #include <new>
 #include <ostream>
 
@@ -90,6 +90,8 @@ int HostCommands::render (const HostCommandLine& commandLine)
     juce::Array<juce::File> inputs;
     std::unique_ptr<WavFileReader> reader;
     juce::AudioBuffer<float> testSignal;
+    PluginHost::InputSource readInput;
+    int numInputChannels = 0;
     double sampleRate = commandLine.sampleRate.value_or (defaultSampleRate);
     juce::int64 extraSamples = 0;
     juce::String error;
@@ -107,10 +109,14 @@ int HostCommands::render (const HostCommandLine& commandLine)
 
         sampleRate = reader->getSampleRate();
         extraSamples = static_cast<juce::int64> (std::llround (commandLine.tailSeconds * sampleRate));
+        readInput = [&] (juce::AudioBuffer<float>& block, int maxFrames) { return reader->read (block, maxFrames); };
+        numInputChannels = reader->getNumChannels();
     }
     else
     {
         testSignal = TestSignal::create (sampleRate);
+        readInput = PluginHost::sourceFor (testSignal);
+        numInputChannels = testSignal.getNumChannels();
     }
 
     const auto host = loadPlugin (commandLine);
@@ -134,17 +140,12 @@ int HostCommands::render (const HostCommandLine& commandLine)
     if (writer == nullptr)
         return fail (error);
 
-    const auto readInput = reader != nullptr ? PluginHost::InputSource ([&] (juce::AudioBuffer<float>& block, int maxFrames)
-                                                                        { return reader->read (block, maxFrames); })
-                                             : PluginHost::sourceFor (testSignal);
-
     juce::String writeError;
     const auto writeOutput = [&] (const juce::AudioBuffer<float>& block, int numFrames)
     {
         return writer->write (block, numFrames, writeError);
     };
 
-    const auto numInputChannels = reader != nullptr ? reader->getNumChannels() : testSignal.getNumChannels();
     host->prepare (sampleRate, commandLine.blockSize);
     const auto rendered = host->render (numInputChannels, readInput, commandLine.blockSize, extraSamples, writeOutput);
     host->release();
@@ -332,17 +333,10 @@ std::optional<juce::MemoryBlock> HostCommands::readStateFile (const juce::File& 
         return std::nullopt;
     };
 
-    std::error_code statusError;
-    const auto status = std::filesystem::status (std::filesystem::u8path (file.getFullPathName().toStdString()), statusError);
+    const auto pathProblem = PathCheck::problemWith (PathCheck::statusOf (file), false);
 
-    if (status.type() == std::filesystem::file_type::not_found)
-        return refuse ("no such file");
-
-    if (status.type() == std::filesystem::file_type::directory)
-        return refuse ("it is a directory");
-
-    if (status.type() != std::filesystem::file_type::regular)
-        return refuse ("it is not a regular file");
+    if (pathProblem.isNotEmpty())
+        return refuse (pathProblem);
 
     juce::FileInputStream stream (file);
 

@@ -1,19 +1,16 @@
 #include "OutputFile.h"
 
+#include "PathCheck.h"
+
 #include <filesystem>
 #include <system_error>
 
 namespace
 {
-    std::filesystem::path nativePath (const juce::File& file)
-    {
-        return std::filesystem::u8path (file.getFullPathName().toStdString());
-    }
-
     bool isSameFile (const juce::File& a, const juce::File& b)
     {
         std::error_code error;
-        return std::filesystem::equivalent (nativePath (a), nativePath (b), error) && ! error;
+        return std::filesystem::equivalent (PathCheck::nativePath (a), PathCheck::nativePath (b), error) && ! error;
     }
 }
 
@@ -31,14 +28,11 @@ std::unique_ptr<OutputFile> OutputFile::create (const juce::File& path, const ju
     if (linkProblem.isNotEmpty())
         return refuse (linkProblem);
 
-    if (target.isDirectory())
-        return refuse ("it is a directory");
+    const auto status = PathCheck::statusOf (target);
+    const auto pathProblem = PathCheck::problemWith (status, true);
 
-    std::error_code statusError;
-    const auto type = std::filesystem::status (nativePath (target), statusError).type();
-
-    if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular)
-        return refuse ("it is not a regular file");
+    if (pathProblem.isNotEmpty())
+        return refuse (pathProblem);
 
     for (const auto& input : inputs)
         if (isSameFile (target, input))
@@ -54,12 +48,10 @@ std::unique_ptr<OutputFile> OutputFile::create (const juce::File& path, const ju
                        + " (" + output->stream->getStatus().getErrorMessage() + ")");
 
     // The file that replaces another keeps who may read and write it.
-    if (type == std::filesystem::file_type::regular)
+    if (status.type() == std::filesystem::file_type::regular)
     {
         std::error_code permissionsError;
-        std::filesystem::permissions (nativePath (output->temporary.getFile()),
-                                      std::filesystem::status (nativePath (target), permissionsError).permissions(),
-                                      permissionsError);
+        std::filesystem::permissions (PathCheck::nativePath (output->temporary.getFile()), status.permissions(), permissionsError);
     }
 
     return output;

@@ -29,9 +29,6 @@ public:
     // Closes the temporary file and moves it over the target.
     bool commit (juce::String& error);
 
-    // The path as given, for messages.
-    const juce::File& getPath() const noexcept { return path; }
-
 private:
     OutputFile (const juce::File& path, const juce::File& target);
 

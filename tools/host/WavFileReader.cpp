@@ -62,7 +62,7 @@ std::unique_ptr<WavFileReader> WavFileReader::open (const juce::File& file, juce
     if (stream->failedToOpen())
         return refuse (stream->getStatus().getErrorMessage());
 
-    std::unique_ptr<WavFileReader> reader (new WavFileReader (file, std::move (stream)));
+    std::unique_ptr<WavFileReader> reader (new WavFileReader (std::move (stream)));
     const auto problem = reader->readHeader();
 
     if (problem.isNotEmpty())
@@ -74,9 +74,11 @@ std::unique_ptr<WavFileReader> WavFileReader::open (const juce::File& file, juce
     return reader;
 }
 
-WavFileReader::WavFileReader (const juce::File& wavFile, std::unique_ptr<juce::FileInputStream> stream)
-    : file (wavFile), input (std::move (stream))
+WavFileReader::WavFileReader (std::unique_ptr<juce::FileInputStream> stream) : input (std::move (stream)) {}
+
+juce::String WavFileReader::describeSampleRates()
 {
+    return juce::String (lowestSampleRate, 0) + " to " + juce::String (highestSampleRate, 0) + " Hz";
 }
 
 juce::String WavFileReader::readHeader()
@@ -198,8 +200,7 @@ juce::String WavFileReader::readFormat (juce::int64 chunkSize)
         return "it has no channels";
 
     if (rate < lowestSampleRate || rate > highestSampleRate)
-        return "its sample rate of " + juce::String (rate) + " Hz is outside the " + juce::String (lowestSampleRate, 0)
-             + " to " + juce::String (highestSampleRate, 0) + " Hz the host renders at";
+        return "its sample rate of " + juce::String (rate) + " Hz is outside the " + describeSampleRates() + " the host renders at";
 
     isFloat = tag == floatTag;
 

@@ -18,6 +18,8 @@ public:
     // The rates the host renders at, from a file or as --rate gives them.
     static constexpr double lowestSampleRate = 8000.0;
     static constexpr double highestSampleRate = 768000.0;
+    // Those rates for messages: "<lowest> to <highest> Hz".
+    static juce::String describeSampleRates();
 
     // Null, with the file and the cause in `error`, for anything else.
     static std::unique_ptr<WavFileReader> open (const juce::File& file, juce::String& error);
@@ -36,13 +38,12 @@ public:
     int read (juce::AudioBuffer<float>& destination, int maxFrames);
 
 private:
-    WavFileReader (const juce::File&, std::unique_ptr<juce::FileInputStream>);
+    explicit WavFileReader (std::unique_ptr<juce::FileInputStream>);
 
     juce::String readHeader();
     juce::String readFormat (juce::int64 chunkSize);
     void decode (const juce::uint8* frames, int count, juce::AudioBuffer<float>& destination, int offset) const;
 
-    juce::File file;
     std::unique_ptr<juce::FileInputStream> input;
 
     int numChannels = 0;

@@ -44,17 +44,17 @@ std::unique_ptr<WavFileWriter> WavFileWriter::create (const juce::File& path, co
 
     stream.release(); // the writer owns it now
 
-    std::unique_ptr<WavFileWriter> wavWriter (new WavFileWriter (std::move (output)));
-    wavWriter->writer = std::move (writer);
-    return wavWriter;
+    return std::unique_ptr<WavFileWriter> (new WavFileWriter (std::move (output), std::move (writer)));
 }
 
-WavFileWriter::WavFileWriter (std::unique_ptr<OutputFile> outputFile) : output (std::move (outputFile)) {}
-
-WavFileWriter::~WavFileWriter()
+WavFileWriter::WavFileWriter (std::unique_ptr<OutputFile> outputFile, std::unique_ptr<juce::AudioFormatWriter> audioWriter)
+    : output (std::move (outputFile)), writer (std::move (audioWriter))
 {
-    writer.reset();
 }
+
+// Out of line, where the writer's type is whole; the members' order closes
+// the writer before the output file goes.
+WavFileWriter::~WavFileWriter() = default;
 
 bool WavFileWriter::write (const juce::AudioBuffer<float>& samples, int numFrames, juce::String& error)
 {

@@ -31,7 +31,7 @@ public:
     juce::int64 getFramesWritten() const noexcept { return framesWritten; }
 
 private:
-    explicit WavFileWriter (std::unique_ptr<OutputFile>);
+    WavFileWriter (std::unique_ptr<OutputFile>, std::unique_ptr<juce::AudioFormatWriter>);
 
     std::unique_ptr<OutputFile> output;
     std::unique_ptr<juce::AudioFormatWriter> writer;
